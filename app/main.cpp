@@ -1,0 +1,12 @@
+// main.cpp: starts the program with its main window.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Ruzerur - 2.0"));
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,66 @@
+// coefficients.cpp: the coefficient files of an area and the temperature model.
+#include "engine/coefficients.h"
+
+#include <array>
+#include <string>
+
+#include "engine/list_reader.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t month_tag_length = 3;
+
+} // namespace
+
+coef_table load_coefficients(const std::filesystem::path& dir, std::string_view area_code)
+{
+    const auto file_of = [&](int kind) {
+        return dir / (std::string(area_code) + std::string(temperature_kinds[static_cast<std::size_t>(kind)].file_suffix));
+    };
+    // Opened in kind order (".med", ".max", ".min"); files[kind - 1] holds that kind.
+    std::array<list_reader, kind_count> files{list_reader(file_of(1)), list_reader(file_of(2)), list_reader(file_of(3))};
+    const auto file = [&](int kind) -> list_reader& { return files[static_cast<std::size_t>(kind - 1)]; };
+
+    coef_table table;
+    for (int month = 1; month <= month_count; ++month) {
+        for (int kind = 1; kind <= kind_count; ++kind) file(kind).raw(month_tag_length); // the tag is not read
+        for (int k = 1; k <= coefficient_count; ++k)
+            for (int kind = 1; kind <= kind_count; ++kind) table.at(kind, k, month) = file(kind).next_number();
+    }
+    return table;
+}
+
+void read_coefficients(app_state& state, std::string_view area_code)
+{
+    state.coefficients = load_coefficients(state.app_dir, area_code);
+}
+
+double evaluate_model(const coef_table& table, int kind, int month, double lon, double lat, double alt)
+{
+    const auto c = [&](int k) { return table.at(kind, k, month); };
+    double t = c(1);
+    t += c(2) * lon;
+    t += c(3) * lat;
+    t += c(4) * alt;
+    t += c(5) * (lon * lon);
+    t += c(6) * (lat * lat);
+    t += c(7) * (alt * alt);
+    t += c(8) * lon * lat;
+    t += c(9) * lon * alt;
+    t += c(10) * lat * alt;
+    return t;
+}
+
+double evaluate_series_model(const coef_table& table, int kind, int month, double lon, double lat, double alt,
+                             double anomaly)
+{
+    const auto c = [&](int k) { return table.at(kind, k, month); };
+    const double linear = c(1) + c(2) * lon + c(3) * lat + c(4) * alt;
+    const double squares = c(5) * (lon * lon) + c(6) * (lat * lat) + c(7) * (alt * alt);
+    const double cross = c(8) * lon * lat + c(9) * lon * alt + c(10) * lat * alt + anomaly;
+    return (linear + squares) + cross;
+}
+
+} // namespace engine

@@ -1,0 +1,36 @@
+// coefficients.h: the coefficient files of an area and the temperature model.
+//
+// The model is a quadratic surface in longitude, latitude and altitude:
+//   T = c1 + c2·lon + c3·lat + c4·alt + c5·lon² + c6·lat² + c7·alt² + c8·lon·lat + c9·lon·alt + c10·lat·alt
+// with c1..c10 chosen by area, kind and month; c11 is stored but takes no part.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "engine/app_state.h"
+#include "engine/tables.h"
+
+namespace engine {
+
+/// Reads the three coefficient files of an area: app_dir / (area_code + ".med", ".max", ".min"),
+/// each twelve month blocks of a three-character tag and eleven numbers. The state's table is
+/// replaced only when all three files were read whole; on any failure every file is closed and
+/// the previous table stays as it was.
+/// @throws data_error naming the file that is missing, short or malformed.
+void read_coefficients(app_state& state, std::string_view area_code);
+
+/// The same, into a table of its own: the files of area_code in dir.
+/// @throws data_error as read_coefficients.
+coef_table load_coefficients(const std::filesystem::path& dir, std::string_view area_code);
+
+/// Temperature (°C) of kind 1..3 and month 1..12 at a place: lon, lat in decimal degrees
+/// (negative west and south), alt in metres. Terms are added one at a time, left to right.
+double evaluate_model(const coef_table& table, int kind, int month, double lon, double lat, double alt);
+
+/// The model plus an anomaly (°C), summed in three groups as the series does:
+/// (linear + squares) + (cross products + anomaly).
+double evaluate_series_model(const coef_table& table, int kind, int month, double lon, double lat, double alt,
+                             double anomaly);
+
+} // namespace engine

@@ -1,0 +1,168 @@
+// list_reader.cpp: reads the program's data files item by item.
+#include "engine/list_reader.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/errors.h"
+#include "engine/text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int end_of_file = std::char_traits<char>::eof();
+
+bool is_blank(int c) { return c == ' ' || c == '\t'; }
+bool is_line_end(int c) { return c == '\r' || c == '\n'; }
+bool starts_number(int c) { return c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+
+// Bytes a UTF-8 lead byte announces; 1 for ASCII and for bytes that start no sequence.
+std::size_t announced_size(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 1;
+}
+
+} // namespace
+
+list_reader::list_reader(const std::filesystem::path& path) : m_path(path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) fail("is a directory");
+    if (!m_file.open(path, std::ios::in | std::ios::binary)) fail("cannot open");
+}
+
+void list_reader::close()
+{
+    m_file.close();
+}
+
+int list_reader::peek()
+{
+    return m_file.sgetc();
+}
+
+int list_reader::get()
+{
+    return m_file.sbumpc();
+}
+
+void list_reader::fail(const std::string& what) const
+{
+    throw data_error(m_path.string() + ": " + what);
+}
+
+void list_reader::skip_blanks()
+{
+    while (is_blank(peek())) get();
+}
+
+bool list_reader::at_line_end()
+{
+    const int c = peek();
+    return c == end_of_file || is_line_end(c);
+}
+
+void list_reader::consume_line_end()
+{
+    if (get() == '\r' && peek() == '\n') get();
+}
+
+void list_reader::consume_rest_if_blank()
+{
+    skip_blanks();
+    if (is_line_end(peek())) {
+        consume_line_end();
+        m_line_consumed = true;
+    } else {
+        m_line_consumed = peek() == end_of_file;
+    }
+}
+
+std::string list_reader::read_until_line_end()
+{
+    std::string bytes;
+    for (int c = peek(); c != end_of_file && !is_line_end(c); c = peek()) bytes += static_cast<char>(get());
+    const auto last = bytes.find_last_not_of(" \t");
+    bytes.erase(last == std::string::npos ? 0 : last + 1);
+    return to_utf8(bytes);
+}
+
+list_value list_reader::next_item()
+{
+    for (;;) {
+        skip_blanks();
+        if (!is_line_end(peek())) break;
+        consume_line_end(); // a blank line
+    }
+    if (peek() == end_of_file) fail("input past end of file");
+
+    if (!starts_number(peek())) {
+        std::string text = read_until_line_end();
+        if (is_line_end(peek())) consume_line_end();
+        m_line_consumed = true;
+        return list_value::of_text(std::move(text));
+    }
+
+    std::string token;
+    for (int c = peek(); c != end_of_file && !is_blank(c) && !is_line_end(c); c = peek())
+        token += static_cast<char>(get());
+    const auto value = parse_number(token);
+    if (!value) fail("not a number: \"" + to_utf8(token) + "\"");
+    consume_rest_if_blank();
+    return list_value::of_number(*value, std::move(token));
+}
+
+double list_reader::next_number()
+{
+    const list_value item = next_item();
+    if (!item.is_number) fail("a number was expected, found \"" + item.text + "\"");
+    return item.number;
+}
+
+int list_reader::next_integer(int min, int max)
+{
+    const double value = next_number();
+    if (value != std::floor(value) || value < min || value > max)
+        fail("a whole number from " + std::to_string(min) + " to " + std::to_string(max) + " was expected, found " +
+             format_shortest(value));
+    return static_cast<int>(value);
+}
+
+std::string list_reader::next_text()
+{
+    if (m_line_consumed) {
+        // The record's previous item ended its line: the name is empty.
+        m_line_consumed = false;
+        return {};
+    }
+    skip_blanks();
+    std::string text = read_until_line_end();
+    if (is_line_end(peek())) consume_line_end();
+    m_line_consumed = true;
+    return text;
+}
+
+std::string list_reader::raw(std::size_t n)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int lead = get();
+        if (lead == end_of_file) fail("input past end of file");
+        bytes += static_cast<char>(lead);
+        // Keep a multi-byte UTF-8 character whole; anything else counts as one Latin-1 character.
+        const std::size_t size = announced_size(static_cast<unsigned char>(lead));
+        for (std::size_t k = 1; k < size; ++k) {
+            const int c = peek();
+            if (c == end_of_file || (c & 0xC0) != 0x80) break;
+            bytes += static_cast<char>(get());
+        }
+    }
+    m_line_consumed = false;
+    return to_utf8(bytes);
+}
+
+} // namespace engine

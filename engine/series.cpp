@@ -1,0 +1,95 @@
+// series.cpp: the monthly temperature series of one place over the years of the anomaly file.
+#include "engine/series.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "engine/coefficients.h"
+#include "engine/errors.h"
+#include "engine/list_reader.h"
+#include "engine/report_writer.h"
+#include "engine/text.h"
+
+namespace engine {
+
+namespace {
+
+double coordinate(std::string_view text, std::string_view what)
+{
+    if (const auto value = parse_number(text)) return *value;
+    throw data_error(std::string(what) + " is not a number: \"" + std::string(text) + "\"");
+}
+
+} // namespace
+
+void read_sst_series(app_state& state)
+{
+    const auto path = data_file_path(state, anomaly_file_name);
+    list_reader in(path);
+    sst_series& series = state.anomalies;
+    series.count = in.next_integer(0, INT_MAX);
+    for (int i = 1; i <= series.count; ++i) {
+        if (i > max_series_rows)
+            throw data_error(path.string() + ": more than " + std::to_string(max_series_rows) + " rows");
+        const auto at = static_cast<std::size_t>(i);
+        series.anomaly[at] = in.next_number();
+        series.year[at] = in.next_number();
+        // The month is taken as a whole number; outside 1..12 it would pick an unused, empty
+        // coefficient slot and report a wrong temperature, so the run stops instead.
+        const double month = std::nearbyint(in.next_number());
+        if (month < 1 || month > month_count)
+            throw data_error(path.string() + ": month " + format_shortest(month) + " in row " + std::to_string(i));
+        series.month[at] = static_cast<int>(month);
+    }
+}
+
+void estimate_series(app_state& state, double lon, double lat, double alt)
+{
+    const sst_series& rows = state.anomalies;
+    for (int i = 1; i <= rows.count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        for (int kind = 1; kind <= kind_count; ++kind)
+            state.series.at(i, kind) =
+                evaluate_series_model(state.coefficients, kind, rows.month[at], lon, lat, alt, rows.anomaly[at]);
+    }
+}
+
+void write_series_report(const app_state& state, std::string_view name, std::string_view lon_text,
+                         std::string_view lat_text, std::string_view alt_text)
+{
+    report_writer out(data_file_path(state, report_file_name));
+    out.print({{area_table[static_cast<std::size_t>(state.area)].display_name, sep::end}});
+    out.print({{"Localidade: ", sep::zone}, {name, sep::end}});
+    out.print({{"Longitude: ", sep::zone}, {lon_text, sep::join}, {"º", sep::end}});
+    out.print({{"Latitude: ", sep::zone}, {lat_text, sep::join}, {"º", sep::end}});
+    out.print({{"Altitude: ", sep::zone}, {alt_text, sep::join}, {"m", sep::end}});
+    out.print({{"Temperaturas (ºC) Média, Máxima e Mínima", sep::end}});
+    out.print_line_end();
+    out.print({{" Ano        Mês         T-Med       T-Max        T-Min", sep::end}});
+
+    const sst_series& rows = state.anomalies;
+    for (int i = 1; i <= rows.count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        out.print({{format_picture(rows.year[at], year_picture), sep::zone},
+                   {format_picture(rows.month[at], series_month_picture), sep::zone},
+                   {format_picture(state.series.at(i, 1), series_temperature_picture), sep::zone},
+                   {format_picture(state.series.at(i, 2), series_temperature_picture), sep::zone},
+                   {format_picture(state.series.at(i, 3), series_temperature_picture), sep::end}});
+    }
+    out.close();
+}
+
+void run_series_estimate(app_state& state, std::string_view lon_text, std::string_view lat_text,
+                         std::string_view alt_text, std::string_view name, const show_report_fn& show_report)
+{
+    const double lon = coordinate(lon_text, "longitude");
+    const double lat = coordinate(lat_text, "latitude");
+    const double alt = coordinate(alt_text, "altitude");
+    read_sst_series(state);
+    estimate_series(state, lon, lat, alt);
+    write_series_report(state, name, lon_text, lat_text, alt_text);
+    show_report();
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+// series.h: the monthly temperature series of one place over the years of the anomaly file.
+//
+// The anomaly file "tsm_tropical.txt" in app_dir holds a count M, then M records of three items:
+// the sea-surface temperature anomaly (°C), the year and the month (1..12).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "engine/app_state.h"
+
+namespace engine {
+
+inline constexpr std::string_view year_picture = "###0";
+inline constexpr std::string_view series_month_picture = "#00";
+inline constexpr std::string_view series_temperature_picture = "###0.00";
+
+/// Shows the report just written: the viewer reads app_dir / "dados.txt" back. Whatever it throws
+/// ends the run that called it.
+using show_report_fn = std::function<void()>;
+
+/// Reads app_dir / "tsm_tropical.txt" into the anomaly series.
+/// @throws data_error when the file is missing, holds fewer rows than its count or more than 2000
+/// (at row 2001), an anomaly or year that is not a number, or a month outside 1..12.
+void read_sst_series(app_state& state);
+
+/// Fills the series table for rows 1..count: the model of each row's month with the row's anomaly
+/// added, for all three kinds. lon, lat: decimal degrees, negative west and south; alt: metres.
+void estimate_series(app_state& state, double lon, double lat, double alt);
+
+/// Writes app_dir / "dados.txt" anew: the area, the place (coordinates printed exactly as typed)
+/// and a row per year and month. @throws data_error when the file cannot be created or written.
+void write_series_report(const app_state& state, std::string_view name, std::string_view lon_text,
+                         std::string_view lat_text, std::string_view alt_text);
+
+/// The series estimation of one place: converts the typed coordinates (point as the decimal
+/// separator), reads the anomaly file, estimates, writes the report and calls show_report.
+/// Any failure ends the run with the error, every file it opened closed; nothing is rolled back.
+/// @throws data_error when a coordinate text is not a number, and as the steps above.
+void run_series_estimate(app_state& state, std::string_view lon_text, std::string_view lat_text,
+                         std::string_view alt_text, std::string_view name, const show_report_fn& show_report);
+
+} // namespace engine

@@ -1,0 +1,44 @@
+// test_support.h: temporary folders, fixture files and open-descriptor counts for engine tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "engine/app_state.h"
+
+namespace test_support {
+
+/// Folder with the committed test inputs and expected reports.
+inline std::filesystem::path data_dir() { return TEST_DATA_DIR; }
+
+/// Writes bytes to path, replacing it.
+void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+/// The whole file as bytes.
+std::string read_file(const std::filesystem::path& path);
+
+/// Number of file descriptors this process holds open.
+int open_descriptor_count();
+
+/// Coefficient files for area_code in dir: every kind and month gets c1 = base (+ kind offset when
+/// spread_kinds), the given c2, and zero elsewhere; c11 = eleventh.
+void write_coefficients(const std::filesystem::path& dir, std::string_view area_code, double base, double c2 = 0,
+                        double eleventh = 0, bool spread_kinds = false);
+
+/// A fresh, empty folder per test, removed afterwards; state.app_dir points at it.
+class temp_dir_test : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path dir;
+    engine::app_state state;
+};
+
+/// First line where two texts differ, for failure messages; empty when they are equal.
+std::string first_difference(std::string_view expected, std::string_view actual);
+
+} // namespace test_support
