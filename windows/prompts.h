@@ -1,0 +1,42 @@
+// prompts.h: every message box and file dialog of the program goes through here, so tests can
+// answer them.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+/// Icon of a message box.
+enum class PromptIcon { Exclamation, Question };
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    /// A message box with an OK button. An empty title shows the application's own title.
+    virtual void message(QWidget* parent, PromptIcon icon, const QString& title, const QString& text) = 0;
+
+    /// A Yes/No question with No as the default button; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+
+    /// The system's file dialog. filter is "|"-separated pairs of description and pattern
+    /// ("Text Files (*.txt)|*.txt"), selectedFilter the 1-based pair preselected. Returns the
+    /// chosen path, or an empty text when the dialog was cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& filter, int selectedFilter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& filter, int selectedFilter) = 0;
+};
+
+/// The real message boxes and file dialogs.
+class QtPrompts final : public Prompts {
+public:
+    void message(QWidget* parent, PromptIcon icon, const QString& title, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
+    QString openFileName(QWidget* parent, const QString& filter, int selectedFilter) override;
+    QString saveFileName(QWidget* parent, const QString& filter, int selectedFilter) override;
+};
+
+/// The prompts the program uses: the real ones unless a test has put its own in.
+Prompts& prompts();
+
+/// Puts p in place of the real prompts (tests); nullptr puts the real ones back.
+void setPrompts(Prompts* p);
