@@ -12,7 +12,8 @@
 namespace engine {
 
 /// One row of the area table.
-struct area_info {
+struct area_info
+{
     std::string_view display_name; ///< first line of every report, shown in the windows
     std::string_view code;         ///< names the coefficient files: code + ".med", ".max", ".min"
     std::string_view station_file; ///< the area's registered station list, in app_dir
@@ -30,16 +31,17 @@ inline constexpr std::array<area_info, area_count + 1> area_table{{
 
 /// Month names shown in the main window; 0 is "Todos" (all months).
 inline constexpr std::array<std::string_view, month_count + 1> month_display_names{
-    "Todos", "Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho",
-    "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+    "Todos", "Janeiro", "Fevereiro", "Março",   "Abril",    "Maio",    "Junho",
+    "Julho", "Agosto",  "Setembro",  "Outubro", "Novembro", "Dezembro"};
 
 /// Month names printed in report headings: lower case, "marco" without the cedilla.
 inline constexpr std::array<std::string_view, month_count + 1> month_report_names{
-    "Todos", "janeiro", "fevereiro", "marco", "abril", "maio", "junho",
-    "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
+    "Todos", "janeiro", "fevereiro", "marco",   "abril",    "maio",    "junho",
+    "julho", "agosto",  "setembro",  "outubro", "novembro", "dezembro"};
 
 /// One temperature kind: 1 mean, 2 maximum, 3 minimum.
-struct temperature_kind {
+struct temperature_kind
+{
     std::string_view series_column; ///< column heading of the series report
     std::string_view file_suffix;   ///< suffix of the coefficient file
 };
@@ -58,11 +60,12 @@ inline constexpr std::string_view report_file_name = "dados.txt";
 inline constexpr std::string_view anomaly_file_name = "tsm_tropical.txt";
 
 /// Everything the windows and the estimations share for the whole run.
-struct app_state {
-    int area = 2;                      ///< selected area, 1..3
+struct app_state
+{
+    int area = 2;                       ///< selected area, 1..3
     std::string area_code = "cernpbpe"; ///< file code of the selected area
-    int month = 0;                     ///< selected month, 1..12, or 0 for all months
-    std::filesystem::path app_dir;     ///< where data files and the report live
+    int month = 0;                      ///< selected month, 1..12, or 0 for all months
+    std::filesystem::path app_dir;      ///< where data files and the report live
 
     coef_table coefficients;
     location_list locations;
@@ -70,7 +73,7 @@ struct app_state {
     sst_series anomalies;
     series_table series;
 
-    std::string current_file;   ///< file the viewer last named
+    std::string current_file;      ///< file the viewer last named
     std::int16_t recent_count = 0; ///< recent-file entries added to the viewer's menu so far
 };
 

@@ -17,10 +17,12 @@ constexpr std::size_t month_tag_length = 3;
 coef_table load_coefficients(const std::filesystem::path& dir, std::string_view area_code)
 {
     const auto file_of = [&](int kind) {
-        return dir / (std::string(area_code) + std::string(temperature_kinds[static_cast<std::size_t>(kind)].file_suffix));
+        return dir /
+               (std::string(area_code) + std::string(temperature_kinds[static_cast<std::size_t>(kind)].file_suffix));
     };
     // Opened in kind order (".med", ".max", ".min"); files[kind - 1] holds that kind.
-    std::array<list_reader, kind_count> files{list_reader(file_of(1)), list_reader(file_of(2)), list_reader(file_of(3))};
+    std::array<list_reader, kind_count> files{list_reader(file_of(1)), list_reader(file_of(2)),
+                                              list_reader(file_of(3))};
     const auto file = [&](int kind) -> list_reader& { return files[static_cast<std::size_t>(kind - 1)]; };
 
     coef_table table;

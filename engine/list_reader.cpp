@@ -13,9 +13,18 @@ namespace {
 
 constexpr int end_of_file = std::char_traits<char>::eof();
 
-bool is_blank(int c) { return c == ' ' || c == '\t'; }
-bool is_line_end(int c) { return c == '\r' || c == '\n'; }
-bool starts_number(int c) { return c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+bool is_blank(int c)
+{
+    return c == ' ' || c == '\t';
+}
+bool is_line_end(int c)
+{
+    return c == '\r' || c == '\n';
+}
+bool starts_number(int c)
+{
+    return c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
 
 // Bytes a UTF-8 lead byte announces; 1 for ASCII and for bytes that start no sequence.
 std::size_t announced_size(unsigned char lead)

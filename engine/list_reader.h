@@ -17,7 +17,8 @@
 
 namespace engine {
 
-class list_reader {
+class list_reader
+{
 public:
     /// Opens path for reading. @throws data_error when it is missing, a directory or unreadable.
     explicit list_reader(const std::filesystem::path& path);

@@ -7,7 +7,8 @@ namespace engine {
 
 /// A general value as the list reader returns it: a number, or a text (the last item of a
 /// record, such as a station name). Text is UTF-8.
-struct list_value {
+struct list_value
+{
     bool is_number = false;
     double number = 0;
     std::string text; ///< the item's characters as they stood in the file (numbers too)

@@ -10,8 +10,8 @@ namespace {
 // Section titles by kind, for all months and for a single month.
 constexpr std::array<std::string_view, kind_count + 1> all_months_titles{
     "", "Temperatura Média (ºC)", "Temperatura Máxima (ºC)", "Temperatura Mínima (ºC)"};
-constexpr std::array<std::string_view, kind_count + 1> single_month_titles{
-    "", "Temperatura Média ", "Temperatura Máxima", "Temperatura Mínima"};
+constexpr std::array<std::string_view, kind_count + 1> single_month_titles{"", "Temperatura Média ",
+                                                                           "Temperatura Máxima", "Temperatura Mínima"};
 
 void write_coordinates(report_writer& out, const location_list& list, std::size_t i)
 {

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-inline constexpr std::string_view coordinate_picture = "###00.00";   ///< longitude, latitude
-inline constexpr std::string_view altitude_picture = "###0000.00";   ///< altitude
+inline constexpr std::string_view coordinate_picture = "###00.00";     ///< longitude, latitude
+inline constexpr std::string_view altitude_picture = "###0000.00";     ///< altitude
 inline constexpr std::string_view temperature_picture = "  ####00.00"; ///< monthly temperatures
 
 /// Writes app_dir / "dados.txt" anew: the area, a heading, then one section per kind (mean,

@@ -12,13 +12,20 @@ namespace engine {
 
 namespace {
 
-bool is_digit_place(char c) { return c == '#' || c == '0'; }
-bool is_placeholder(char c) { return is_digit_place(c) || c == '.'; }
+bool is_digit_place(char c)
+{
+    return c == '#' || c == '0';
+}
+bool is_placeholder(char c)
+{
+    return is_digit_place(c) || c == '.';
+}
 
 std::string to_fixed(double magnitude, int decimals)
 {
     std::string buf(static_cast<std::size_t>(decimals) + 400, '\0'); // room for 1e308 written out
-    const auto result = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed, decimals);
     buf.resize(static_cast<std::size_t>(result.ptr - buf.data()));
     return buf;
 }
@@ -85,8 +92,10 @@ std::string format_picture(double value, std::string_view picture)
         if (*it == '.' && !has_point) {
             has_point = true;
         } else if (is_digit_place(*it)) {
-            if (has_point) ++decimals;
-            else if (*it == '0') ++required;
+            if (has_point)
+                ++decimals;
+            else if (*it == '0')
+                ++required;
         } else {
             suffix += *it;
         }

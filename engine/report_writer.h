@@ -19,12 +19,14 @@ inline constexpr int zone_width = 14;
 /// Separator after an item of a print statement.
 enum class sep { zone, join, end };
 
-struct print_item {
+struct print_item
+{
     std::string_view text;
     sep after;
 };
 
-class report_writer {
+class report_writer
+{
 public:
     /// Creates path, or empties it when it exists. @throws data_error when it cannot.
     explicit report_writer(const std::filesystem::path& path);

@@ -12,14 +12,15 @@
 
 namespace engine {
 
-inline constexpr int kind_count = 3;          ///< 1 mean, 2 maximum, 3 minimum
-inline constexpr int month_count = 12;        ///< 1 January .. 12 December
-inline constexpr int coefficient_count = 11;  ///< c1..c10 in the model, c11 stored only
-inline constexpr int max_locations = 500;     ///< capacity of a station or point list
-inline constexpr int max_series_rows = 2000;  ///< capacity of the anomaly series
+inline constexpr int kind_count = 3;         ///< 1 mean, 2 maximum, 3 minimum
+inline constexpr int month_count = 12;       ///< 1 January .. 12 December
+inline constexpr int coefficient_count = 11; ///< c1..c10 in the model, c11 stored only
+inline constexpr int max_locations = 500;    ///< capacity of a station or point list
+inline constexpr int max_series_rows = 2000; ///< capacity of the anomaly series
 
 /// Coefficients of one area: value(kind, k, month) is coefficient k (1..11) of that kind and month.
-struct coef_table {
+struct coef_table
+{
     std::array<std::array<std::array<double, month_count + 1>, coefficient_count + 1>, kind_count + 1> c{};
 
     double& at(int kind, int k, int month) { return c.at(kind).at(k).at(month); }
@@ -28,17 +29,19 @@ struct coef_table {
 
 /// Stations or points read from a list file. Entries 1..count are current; a later, shorter list
 /// leaves the entries above its count as they were, never read again.
-struct location_list {
+struct location_list
+{
     int count = 0;
-    std::vector<double> lon = std::vector<double>(max_locations + 1); ///< decimal degrees, west negative
-    std::vector<double> lat = std::vector<double>(max_locations + 1); ///< decimal degrees, south negative
-    std::vector<double> alt = std::vector<double>(max_locations + 1); ///< metres
+    std::vector<double> lon = std::vector<double>(max_locations + 1);           ///< decimal degrees, west negative
+    std::vector<double> lat = std::vector<double>(max_locations + 1);           ///< decimal degrees, south negative
+    std::vector<double> alt = std::vector<double>(max_locations + 1);           ///< metres
     std::vector<list_value> extra = std::vector<list_value>(max_locations + 1); ///< station files only
     std::vector<std::string> name = std::vector<std::string>(max_locations + 1);
 };
 
 /// Estimated temperature (°C) for every kind, month and location.
-struct estimate_table {
+struct estimate_table
+{
     std::vector<double> values = std::vector<double>((kind_count + 1) * (month_count + 1) * (max_locations + 1));
 
     double& at(int kind, int month, int location) { return values.at(index(kind, month, location)); }
@@ -49,7 +52,8 @@ private:
 };
 
 /// Monthly sea-surface temperature anomalies of the tropical ocean, rows 1..count.
-struct sst_series {
+struct sst_series
+{
     int count = 0;
     std::vector<double> anomaly = std::vector<double>(max_series_rows + 1); ///< °C
     std::vector<double> year = std::vector<double>(max_series_rows + 1);
@@ -57,12 +61,19 @@ struct sst_series {
 };
 
 /// Series temperatures (°C) for every row and kind.
-struct series_table {
+struct series_table
+{
     std::vector<std::array<double, kind_count + 1>> values =
         std::vector<std::array<double, kind_count + 1>>(max_series_rows + 1);
 
-    double& at(int row, int kind) { return values.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(kind)); }
-    double at(int row, int kind) const { return values.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(kind)); }
+    double& at(int row, int kind)
+    {
+        return values.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(kind));
+    }
+    double at(int row, int kind) const
+    {
+        return values.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(kind));
+    }
 };
 
 } // namespace engine

@@ -6,7 +6,8 @@
 
 class QWidget;
 
-class MainWindowLink {
+class MainWindowLink
+{
 public:
     virtual ~MainWindowLink() = default;
 

@@ -9,7 +9,8 @@ class QWidget;
 /// Icon of a message box.
 enum class PromptIcon { Exclamation, Question };
 
-class Prompts {
+class Prompts
+{
 public:
     virtual ~Prompts() = default;
 
@@ -27,7 +28,8 @@ public:
 };
 
 /// The real message boxes and file dialogs.
-class QtPrompts final : public Prompts {
+class QtPrompts final : public Prompts
+{
 public:
     void message(QWidget* parent, PromptIcon icon, const QString& title, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;

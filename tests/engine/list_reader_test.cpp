@@ -27,24 +27,36 @@ std::vector<std::string> read_ops(const std::filesystem::path& path, std::string
             out.push_back(v.is_number ? engine::format_shortest(v.number) : "[" + v.text + "]");
             break;
         }
-        case 'n': out.push_back(engine::format_shortest(in.next_number())); break;
-        case 't': out.push_back("[" + in.next_text() + "]"); break;
-        case '3': out.push_back("<" + in.raw(3) + ">"); break;
+        case 'n':
+            out.push_back(engine::format_shortest(in.next_number()));
+            break;
+        case 't':
+            out.push_back("[" + in.next_text() + "]");
+            break;
+        case '3':
+            out.push_back("<" + in.raw(3) + ">");
+            break;
         }
     }
     return out;
 }
 
-struct read_case {
+struct read_case
+{
     const char* name;
     std::string content;
     const char* ops;
     std::vector<std::string> expected;
 };
 
-void PrintTo(const read_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const read_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ListReaderReads : public test_support::temp_dir_test, public testing::WithParamInterface<read_case> {};
+class ListReaderReads : public test_support::temp_dir_test, public testing::WithParamInterface<read_case>
+{
+};
 
 TEST_P(ListReaderReads, GivesItemsInOrder)
 {
@@ -55,7 +67,8 @@ TEST_P(ListReaderReads, GivesItemsInOrder)
 
 const read_case read_cases[] = {
     {"HelpExamplePointFile",
-     "      02\r\n      -45.2   -7.2    120  Nome do posto1\r\n      -35.8 -10.7  1200  Nome do posto2\r\n", "nnnninnni",
+     "      02\r\n      -45.2   -7.2    120  Nome do posto1\r\n      -35.8 -10.7  1200  Nome do posto2\r\n",
+     "nnnninnni",
      {"2", "-45.2", "-7.2", "120", "[Nome do posto1]", "-35.8", "-10.7", "1200", "[Nome do posto2]"}},
     {"RawAfterLastNumberTakesNextLineStart", "1 2 3   \r\n456 7\r\n", "nnn3n", {"1", "2", "3", "<456>", "7"}},
     {"RawTakesSpacesAsTheyStand", "9\r\n   5\r\n", "n3n", {"9", "<   >", "5"}},
@@ -76,15 +89,21 @@ const read_case read_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ListReaderReads, testing::ValuesIn(read_cases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-struct failure_case {
+struct failure_case
+{
     const char* name;
     std::string content;
     const char* ops;
 };
 
-void PrintTo(const failure_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const failure_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class ListReaderFails : public test_support::temp_dir_test, public testing::WithParamInterface<failure_case> {};
+class ListReaderFails : public test_support::temp_dir_test, public testing::WithParamInterface<failure_case>
+{
+};
 
 TEST_P(ListReaderFails, ThrowsDataError)
 {
@@ -109,7 +128,9 @@ const failure_case failure_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ListReaderFails, testing::ValuesIn(failure_cases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-class ListReader : public test_support::temp_dir_test {};
+class ListReader : public test_support::temp_dir_test
+{
+};
 
 TEST_F(ListReader, OpenFailsForMissingFileAndDirectory)
 {

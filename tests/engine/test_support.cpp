@@ -69,10 +69,11 @@ std::string first_difference(std::string_view expected, std::string_view actual)
         if (i >= expected.size() || i >= actual.size() || expected[i] != actual[i]) {
             const auto line_of = [&](std::string_view s) {
                 const auto end = s.find('\n', start);
-                return std::string(s.substr(std::min(start, s.size()), end == std::string_view::npos ? s.npos : end - start));
+                return std::string(
+                    s.substr(std::min(start, s.size()), end == std::string_view::npos ? s.npos : end - start));
             };
-            return "line " + std::to_string(line) + ":\n expected: " + line_of(expected) + "\n actual:   " +
-                   line_of(actual);
+            return "line " + std::to_string(line) + ":\n expected: " + line_of(expected) +
+                   "\n actual:   " + line_of(actual);
         }
         if (expected[i] == '\n') {
             ++line;

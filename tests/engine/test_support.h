@@ -12,7 +12,10 @@
 namespace test_support {
 
 /// Folder with the committed test inputs and expected reports.
-inline std::filesystem::path data_dir() { return TEST_DATA_DIR; }
+inline std::filesystem::path data_dir()
+{
+    return TEST_DATA_DIR;
+}
 
 /// Writes bytes to path, replacing it.
 void write_file(const std::filesystem::path& path, std::string_view bytes);
@@ -29,7 +32,8 @@ void write_coefficients(const std::filesystem::path& dir, std::string_view area_
                         double eleventh = 0, bool spread_kinds = false);
 
 /// A fresh, empty folder per test, removed afterwards; state.app_dir points at it.
-class temp_dir_test : public testing::Test {
+class temp_dir_test : public testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;
