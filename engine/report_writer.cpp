@@ -23,11 +23,19 @@ bool is_placeholder(char c)
 
 std::string to_fixed(double magnitude, int decimals)
 {
-    std::string buf(static_cast<std::size_t>(decimals) + 400, '\0'); // room for 1e308 written out
-    const auto result =
-        std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed, decimals);
-    buf.resize(static_cast<std::size_t>(result.ptr - buf.data()));
-    return buf;
+    // Room for 1e308 written out in full, plus the decimals.
+    constexpr std::size_t common_size = 400;
+    char small[common_size + 32];
+    std::string large;
+    char* first = small;
+    std::size_t size = sizeof small;
+    if (static_cast<std::size_t>(decimals) > 32) {
+        large.resize(common_size + static_cast<std::size_t>(decimals));
+        first = large.data();
+        size = large.size();
+    }
+    const auto result = std::to_chars(first, first + size, magnitude, std::chars_format::fixed, decimals);
+    return std::string(first, result.ptr);
 }
 
 } // namespace
@@ -36,16 +44,19 @@ report_writer::report_writer(const std::filesystem::path& path) : m_path(path)
 {
     m_out.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!m_out) throw data_error(path.string() + ": cannot create");
+    m_pending.reserve(flush_size + 1024);
 }
 
-void report_writer::check() const
+void report_writer::flush()
 {
+    m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+    m_pending.clear();
     if (!m_out) throw data_error(m_path.string() + ": cannot write");
 }
 
 void report_writer::write(std::string_view text)
 {
-    m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    m_pending += text;
     m_column += static_cast<int>(utf8_length(text));
 }
 
@@ -54,31 +65,33 @@ void report_writer::print(std::initializer_list<print_item> items)
     for (const print_item& item : items) {
         write(item.text);
         switch (item.after) {
-        case sep::zone:
-            m_out << std::string(static_cast<std::size_t>(zone_width - m_column % zone_width), ' ');
-            m_column += zone_width - m_column % zone_width;
+        case sep::zone: {
+            const int fill = zone_width - m_column % zone_width;
+            m_pending.append(static_cast<std::size_t>(fill), ' ');
+            m_column += fill;
             break;
+        }
         case sep::join:
             break;
         case sep::end:
-            print_line_end();
+            m_pending += "\r\n";
+            m_column = 0;
             break;
         }
     }
-    check();
+    if (m_pending.size() >= flush_size) flush();
 }
 
 void report_writer::print_line_end()
 {
-    m_out << "\r\n";
-    m_column = 0;
-    check();
+    print({{"", sep::end}});
 }
 
 void report_writer::close()
 {
+    flush();
     m_out.close();
-    check();
+    if (!m_out) throw data_error(m_path.string() + ": cannot write");
 }
 
 std::string format_picture(double value, std::string_view picture)

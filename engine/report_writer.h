@@ -46,10 +46,14 @@ public:
 
 private:
     void write(std::string_view text);
-    void check() const;
+    void flush();
+
+    // Lines are gathered and written in blocks: one stream call per block, not per item.
+    static constexpr std::size_t flush_size = 64 * 1024;
 
     std::filesystem::path m_path;
     std::ofstream m_out;
+    std::string m_pending;
     int m_column = 0;
 };
 

@@ -1,6 +1,7 @@
 // text.cpp: UTF-8 helpers and locale-independent number conversion.
 #include "engine/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -78,6 +79,8 @@ std::size_t utf8_char_size(std::string_view text, std::size_t pos)
 
 std::size_t utf8_length(std::string_view text)
 {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text.size();
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size(); pos += utf8_char_size(text, pos)) ++count;
     return count;
