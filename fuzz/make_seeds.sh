@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# make_seeds.sh OUT: writes the seed inputs of every fuzz target into OUT/<target>/, from the
+# test fixtures (tests/data/), the data files shipped beside the program (data/) and a few
+# hand-written inputs. Each target's input format is described at the top of its source.
+set -euo pipefail
+out=$1
+root=$(cd "$(dirname "$0")/.." && pwd)
+targets=(list_reader_fuzzer coefficients_fuzzer locations_fuzzer series_fuzzer picture_fuzzer)
+for t in "${targets[@]}"; do
+    rm -rf "${out:?}/$t"
+    mkdir -p "$out/$t"
+done
+
+seed() { # seed TARGET NAME: stdin becomes OUT/TARGET/NAME
+    cat >"$out/$1/$2"
+}
+
+# --- Hand-written inputs -------------------------------------------------------------------------
+help_points=$'      02\r\n      -45.2   -7.2    120  Nome do posto1\r\n      -35.8 -10.7  1200  Nome do posto2\r\n'
+stations=$'3\r\n-44.1 -2.5 24 82280 1 São Luís\r\n-42.8 -5.05 74.4 82578 2 Teresina\r\n-43.0 -9.1 400 0 0 Posto com nome longo\r\n'
+coef_line() { # coef_line TAG BASE
+    printf '%s %s 0.1 -0.02 0.003 0.0001 -0.0002 1E-7 0.00003 -0.000001 0.0000002 %s\r\n' "$1" "$2" "$2"
+}
+coefficients=$(for m in JAN FEV MAR ABR MAI JUN JUL AGO SET OUT NOV DEZ; do coef_line "$m" 25.5; done)
+anomalies=$'4\r\n0.5 1950 1\r\n-0.25 1950 2\r\n  1.75   1999  12\r\n0 2000 6\r\n'
+
+printf 'nnnnt nnnnt\n%s' "$help_points" | seed list_reader_fuzzer help_points
+printf 'kiiii\n%s' "$stations" | seed list_reader_fuzzer stations
+printf '3nnnnnnnnnnn3nnnnnnnnnnn3\n%s' "$coefficients" | seed list_reader_fuzzer coefficients
+printf '\n1 2 3   \r\n456 7\r\n\r\n  \r\n-0.5 .5 -.5 1e3\tfim\n' | seed list_reader_fuzzer raw_after_number
+printf 't3t2i\n1 Nome em Latin-1: S\xe3o Lu\xeds\r\nJo\xe3o Pessoa\r\n' | seed list_reader_fuzzer latin1
+printf 'ntt\n2 \xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\xa1\r\n' | seed list_reader_fuzzer utf8
+
+printf '%s' "$coefficients" | seed coefficients_fuzzer one_file
+{
+    printf '%s' "$coefficients"
+    printf '\n#FILE#\n%s' "$(for m in Jan Fev Mar Abr Mai Jun Jul Ago Set Out Nov Dez; do coef_line "$m" 31; done)"
+    printf '\n#FILE#\n%s' "$(for m in 001 002 003 004 005 006 007 008 009 010 011 012; do coef_line "$m" 19.25; done)"
+} | seed coefficients_fuzzer three_files
+
+printf 'P3\n%s' "$help_points" | seed locations_fuzzer help_points
+printf 'S0\n%s' "$stations" | seed locations_fuzzer stations
+printf 'P<\n0\r\n' | seed locations_fuzzer empty_list
+
+printf -- '-37.5|-9.0|100|Maceió\n%s' "$anomalies" | seed series_fuzzer anomalies
+printf -- '-41|-3.5|0|\n0\r\n' | seed series_fuzzer no_rows
+
+picture_seed() { # picture_seed NAME VALUE_BYTES PICTURE
+    printf "$2%s" "$3" | seed picture_fuzzer "$1"
+}
+picture_seed year '\x00\x00\x00\x00\x00\x78\x9e\x40' '###0'
+picture_seed month '\x00\x00\x00\x00\x00\x00\x08\x40' '#00'
+picture_seed series '\xdb\xf9\x7e\x6a\xbc\x74\x3a\x40' '###0.00'
+picture_seed series_whole '\x00\x00\x00\x00\x00\x00\x14\x40' '###0.00'
+picture_seed longitude '\x9a\x99\x99\x99\x99\x99\x46\xc0' '###00.00'
+picture_seed latitude '\xcd\xcc\xcc\xcc\xcc\xcc\x1c\xc0' '###00.00'
+picture_seed altitude '\x00\x00\x00\x00\x00\x00\x5e\x40' '###0000.00'
+picture_seed altitude_high '\x00\x00\x00\x00\x00\xc0\x92\x40' '###0000.00'
+picture_seed temperature '\xcd\xcc\xcc\xcc\xcc\xcc\x14\xc0' '  ####00.00'
+picture_seed half_down '\x00\x00\x00\x00\x00\x00\xc0\x3f' '#.##'
+picture_seed half_up '\x00\x00\x00\x00\x00\x00\xd8\x3f' '0.00'
+picture_seed huge '\xa0\xc8\xeb\x85\xf3\xcc\xe1\x7f' '#0.0000'
+picture_seed negative_zero '\xfc\xa9\xf1\xd2\x4d\x62\x70\xbf' '##0.00 ºC'
+picture_seed subnormal '\x6c\x3f\x9a\x5c\x05\x2e\x00\x00' '0.################################'
+picture_seed literals '\xa8\x5b\xf3\x57\x34\x6f\x9d\x41' 'R$ #,##0.00.0 fim'
+
+# --- Fixtures and shipped data files ---------------------------------------------------------------
+max_fixture_bytes=65536
+for dir in "$root/tests/data" "$root/data"; do
+    [ -d "$dir" ] || continue
+    while IFS= read -r -d '' file; do
+        [ "$(stat -c %s "$file")" -le "$max_fixture_bytes" ] || continue
+        rel=${file#"$root"/}
+        name=${rel//\//_}
+        { printf '\n'; cat "$file"; } | seed list_reader_fuzzer "$name"
+        case "$file" in
+        *.med | *.max | *.min) seed coefficients_fuzzer "$name" <"$file" ;;
+        *.pst) { printf 'S0\n'; cat "$file"; } | seed locations_fuzzer "$name" ;;
+        *.dat) { printf 'P1\n'; cat "$file"; } | seed locations_fuzzer "$name" ;;
+        *tsm*.txt) { printf '\n'; cat "$file"; } | seed series_fuzzer "$name" ;;
+        esac
+    done < <(find "$dir" -type f -print0)
+    # An area's three coefficient files as one input, in the order they are loaded.
+    while IFS= read -r -d '' med; do
+        stem=${med%.med}
+        [ -f "$stem.max" ] && [ -f "$stem.min" ] || continue
+        rel=${stem#"$root"/}
+        { cat "$med"; printf '\n#FILE#\n'; cat "$stem.max"; printf '\n#FILE#\n'; cat "$stem.min"; } |
+            seed coefficients_fuzzer "${rel//\//_}_three"
+    done < <(find "$dir" -type f -name '*.med' -print0)
+done
+
+for t in "${targets[@]}"; do
+    echo "$t: $(find "$out/$t" -type f | wc -l) seeds"
+done

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# run_fuzzers.sh [SECONDS] [BUILD_DIR]: runs every fuzz target for SECONDS (default 30) one after
+# the other, from the seeds of make_seeds.sh and the corpus kept in BUILD_DIR (default
+# build-fuzz, configured with -DRUZERUR_FUZZ=ON and built with "--target fuzzers"). Prints the
+# executions of each target and their total; exits non-zero when a target crashed, hung, ran out
+# of memory or got a sanitizer report, leaving the input in BUILD_DIR/fuzz-artifacts/TARGET/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-30}
+build=$(cd "${2:-$root/build-fuzz}" && pwd)
+
+# target:max_len:dictionary
+targets=(
+    list_reader_fuzzer:8192:list
+    coefficients_fuzzer:16384:list
+    locations_fuzzer:16384:list
+    series_fuzzer:32768:list
+    picture_fuzzer:512:picture
+)
+
+"$root/fuzz/make_seeds.sh" "$build/fuzz-seeds" >/dev/null
+symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
+[ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=$symbolizer
+export UBSAN_OPTIONS=print_stacktrace=1
+
+total=0
+failed=()
+for entry in "${targets[@]}"; do
+    IFS=: read -r target max_len dict <<<"$entry"
+    corpus=$build/fuzz-corpus/$target
+    artifacts=$build/fuzz-artifacts/$target
+    log=$build/fuzz-logs/$target.log
+    mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+    status=0
+    "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+        -dict="$root/fuzz/dicts/$dict.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 \
+        "$corpus" "$build/fuzz-seeds/$target" >"$log" 2>&1 || status=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    runs=${runs:-0}
+    total=$((total + runs))
+    if [ "$status" -ne 0 ]; then
+        failed+=("$target")
+        printf '%-22s %12s executions  FAILED (exit %s), log %s\n' "$target" "$runs" "$status" "$log"
+        grep -E '^(==[0-9]+==ERROR|SUMMARY|fuzz check failed|.*runtime error)' "$log" | head -n 5 || true
+    else
+        printf '%-22s %12s executions\n' "$target" "$runs"
+    fi
+done
+printf '%-22s %12s executions\n' total "$total"
+[ ${#failed[@]} -eq 0 ] || { echo "fuzzing found faults in: ${failed[*]}" >&2; exit 1; }

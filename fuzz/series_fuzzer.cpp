@@ -1,0 +1,91 @@
+// series_fuzzer.cpp: a whole series run over any anomaly file and any typed coordinates.
+//
+// Input: the first line holds the longitude, latitude, altitude and place name as typed,
+// separated by '|' (missing ones take ordinary values); the rest is the anomaly file. A run
+// either fails with the engine's error, having shown nothing, or writes a report of eight head
+// lines and one line per row and shows it once.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/app_state.h"
+#include "engine/errors.h"
+#include "engine/series.h"
+#include "engine/text.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+using fuzz::require;
+
+// The typed texts as the series window hands them over: UTF-8, on one line.
+std::vector<std::string> typed_fields(std::string_view line)
+{
+    std::vector<std::string> fields{"-38.5", "-6.25", "250", "Local"};
+    for (std::size_t i = 0; i < fields.size() && !line.empty(); ++i) {
+        const auto bar = line.find('|');
+        std::string field = engine::to_utf8(line.substr(0, bar));
+        std::erase(field, '\r');
+        fields[i] = field;
+        line = bar == std::string_view::npos ? std::string_view{} : line.substr(bar + 1);
+    }
+    return fields;
+}
+
+engine::coef_table full_table()
+{
+    engine::coef_table table;
+    for (int kind = 1; kind <= engine::kind_count; ++kind)
+        for (int month = 1; month <= engine::month_count; ++month) {
+            const double c[] = {24.0 + kind, -0.1, 0.2, -0.005, 2e-3, 1e-3, -1e-7, -3e-4, 1e-5, -2e-5, 7};
+            for (int k = 1; k <= engine::coefficient_count; ++k) table.at(kind, k, month) = c[k - 1] * month;
+        }
+    return table;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto [head, content] = fuzz::split_first_line(input);
+    const auto fields = typed_fields(head);
+
+    static const engine::coef_table coefficients = full_table();
+    // One state for all inputs, as in the program: a run overwrites what it reports. Building
+    // its tables anew each time would cost more than the run.
+    static engine::app_state state;
+    engine::init_app_state(state, fuzz::scratch_dir());
+    state.coefficients = coefficients;
+    fuzz::write_scratch(engine::anomaly_file_name, content);
+    const auto report_path = engine::data_file_path(state, engine::report_file_name);
+
+    int shown = 0;
+    std::string report;
+    const auto show = [&] {
+        ++shown;
+        report = fuzz::read_whole(report_path);
+    };
+    try {
+        engine::run_series_estimate(state, fields[0], fields[1], fields[2], fields[3], show);
+    } catch (const engine::data_error&) {
+        require(shown == 0, "a failed run showed its report");
+        fuzz::require_no_open_files();
+        return 0;
+    }
+    fuzz::require_no_open_files();
+
+    require(shown == 1, "a run did not show its report once");
+    const int count = state.anomalies.count;
+    require(count >= 0 && count <= engine::max_series_rows, "a row count beyond capacity");
+    for (int i = 1; i <= count; ++i) {
+        const int month = state.anomalies.month[static_cast<std::size_t>(i)];
+        require(month >= 1 && month <= engine::month_count, "a row month outside 1..12");
+    }
+    require(engine::is_valid_utf8(report), "a report that is not UTF-8");
+    require(fuzz::count_crlf_lines(report) == static_cast<std::size_t>(8 + count),
+            "a report with the wrong number of lines");
+    return 0;
+}
