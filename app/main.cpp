@@ -1,12 +1,15 @@
 // main.cpp: starts the program with its main window.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/first_paint_exit.h"
+#include "windows/main_window.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ruzerur - 2.0"));
+    QApplication::setApplicationName(QStringLiteral("Ruzerur"));
+    Form1 window(QCoreApplication::applicationDirPath().toStdString());
+    exitAfterFirstPaintIfAsked(window);
     window.show();
     return app.exec();
 }

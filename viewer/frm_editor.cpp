@@ -1,0 +1,351 @@
+// frm_editor.cpp: the report viewer, a small text editor that shows reports and other text files.
+#include "viewer/frm_editor.h"
+
+#include <cstdint>
+#include <limits>
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextCursor>
+
+#include "engine/errors.h"
+#include "viewer/text_files.h"
+#include "windows/prompts.h"
+#include "windows/twips.h"
+
+namespace {
+
+const QString designCaption = QStringLiteral("Ruzerur");
+const QString reportCaption = QStringLiteral("Ruzerur - 2.0 - Relatório: ");
+const QString fileCaption = QStringLiteral("Ruzerur: ");
+const QString unnamed = QStringLiteral("Sem Nome");
+const QString fileFilter = QStringLiteral("All Files (*.*)|*.*|Text Files (*.txt)|*.txt|Batch Files (*.bat)|*.bat");
+constexpr int textFilesFilter = 2;
+const QString sizeMenuCaption = QStringLiteral("&Tamanho da fonte");
+constexpr int designTextSize = 10;
+
+const std::array<QString, 5> colorNames{QStringLiteral("Vermelho"), QStringLiteral("Verde"), QStringLiteral("Azul"),
+                                        QStringLiteral("Preto"), QStringLiteral("Branco")};
+const std::array<QColor, 5> colors{QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(0, 0, 0),
+                                   QColor(255, 255, 255)};
+const std::array<QString, 3> sizeNames{QStringLiteral("08"), QStringLiteral("10"), QStringLiteral("12")};
+constexpr std::array<int, 3> sizes{8, 10, 12};
+
+QString arrayName(const char* name, int index)
+{
+    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
+}
+
+// A menu caption shows "&" as an access key; a file name shows it as it is.
+QString escapedForMenu(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+bool isCtrl(const QKeyEvent* key, Qt::Key k)
+{
+    return key->keyCombination() == QKeyCombination(Qt::ControlModifier, k);
+}
+
+} // namespace
+
+frmEditor::frmEditor(engine::app_state& state, std::function<void()> centerMainWindow, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_centerMainWindow(std::move(centerMainWindow))
+{
+    setObjectName(QStringLiteral("frmEditor"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(designCaption);
+    createControls();
+    createMenus();
+    connectSignals();
+    Form_Load();
+}
+
+void frmEditor::createControls()
+{
+    txtEdit = new QPlainTextEdit(this);
+    txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    txtEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtEdit->installEventFilter(this);
+    // The text box fills the whole client area, also when the window is resized.
+    setCentralWidget(txtEdit);
+}
+
+void frmEditor::createMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    const std::array<QString, 5> fileCaptions{QStringLiteral("&Novo"), QStringLiteral("A&brir"),
+                                              QStringLiteral("Salvar &como..."), QString(), QStringLiteral("Sai&r")};
+    for (int i = 0; i < int(mnuFileItem.size()); ++i) {
+        mnuFileItem[i] = i == 3 ? mnuFile->addSeparator() : mnuFile->addAction(fileCaptions[i]);
+        mnuFileItem[i]->setObjectName(arrayName("mnuFileItem", i));
+    }
+    QAction* recentSeparator = mnuFile->addSeparator();
+    recentSeparator->setObjectName(arrayName("mnuFileArray", 0));
+    recentSeparator->setVisible(false);
+    mnuFileArray[0] = recentSeparator;
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Editar"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    const std::array<QString, 3> editCaptions{QStringLiteral("Corte"), QStringLiteral("Copiar"),
+                                              QStringLiteral("Colar")};
+    const std::array<QKeySequence, 3> editKeys{QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                               QKeySequence(Qt::CTRL | Qt::Key_V)};
+    for (int i = 0; i < int(mnuEditItem.size()); ++i) {
+        mnuEditItem[i] = mnuEdit->addAction(editCaptions[i]);
+        mnuEditItem[i]->setObjectName(arrayName("mnuEditItem", i));
+        mnuEditItem[i]->setShortcut(editKeys[i]);
+    }
+
+    mnuSettings = menuBar()->addMenu(QStringLiteral("&Opções"));
+    mnuSettings->setObjectName(QStringLiteral("mnuSettings"));
+    mnuSettingsItem[0] = mnuSettings->addMenu(QStringLiteral("&Cores"));
+    mnuSettingsItem[1] = mnuSettings->addMenu(sizeMenuCaption);
+    mnuColorsItem[0] = mnuSettingsItem[0]->addMenu(QStringLiteral("Cor de fundo"));
+    mnuColorsItem[1] = mnuSettingsItem[0]->addMenu(QStringLiteral("Cor da fonte"));
+    for (int i = 0; i < 2; ++i) {
+        mnuSettingsItem[i]->setObjectName(arrayName("mnuSettingsItem", i));
+        mnuColorsItem[i]->setObjectName(arrayName("mnuColorsItem", i));
+    }
+    for (int i = 0; i < int(colorNames.size()); ++i) {
+        mnuBackColorItem[i] = mnuColorsItem[0]->addAction(colorNames[i]);
+        mnuBackColorItem[i]->setObjectName(arrayName("mnuBackColorItem", i));
+        mnuForeColorItem[i] = mnuColorsItem[1]->addAction(colorNames[i]);
+        mnuForeColorItem[i]->setObjectName(arrayName("mnuForeColorItem", i));
+    }
+    for (int i = 0; i < int(sizeNames.size()); ++i) {
+        mnuFontSizesItem[i] = mnuSettingsItem[1]->addAction(sizeNames[i]);
+        mnuFontSizesItem[i]->setObjectName(arrayName("mnuFontSizesItem", i));
+        mnuFontSizesItem[i]->setCheckable(true);
+        mnuFontSizesItem[i]->setChecked(sizes[i] == designTextSize);
+    }
+
+    sair = menuBar()->addAction(QStringLiteral("&Sair"));
+    sair->setObjectName(QStringLiteral("sair"));
+}
+
+void frmEditor::connectSignals()
+{
+    for (int i = 0; i < int(mnuFileItem.size()); ++i)
+        connect(mnuFileItem[i], &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
+    connect(mnuEdit, &QMenu::aboutToShow, this, &frmEditor::mnuEdit_Click);
+    for (int i = 0; i < int(mnuEditItem.size()); ++i)
+        connect(mnuEditItem[i], &QAction::triggered, this, [this, i] { mnuEditItem_Click(i); });
+    for (int i = 0; i < int(colorNames.size()); ++i) {
+        connect(mnuBackColorItem[i], &QAction::triggered, this, [this, i] { mnuBackColorItem_Click(i); });
+        connect(mnuForeColorItem[i], &QAction::triggered, this, [this, i] { mnuForeColorItem_Click(i); });
+    }
+    for (int i = 0; i < int(mnuFontSizesItem.size()); ++i)
+        connect(mnuFontSizesItem[i], &QAction::triggered, this, [this, i] { mnuFontSizesItem_Click(i); });
+    connect(sair, &QAction::triggered, this, &frmEditor::sair_Click);
+}
+
+void frmEditor::Form_Load()
+{
+    // The viewer is the one place that sets the working directory: a recent entry "dados.txt"
+    // is found there.
+    QDir::setCurrent(QString::fromStdString(m_state.app_dir.string()));
+    txtEdit->move(0, 0);
+    const QSize client = twips::size(8535, 5115);
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    centerOnScreen();
+    setTextSize(designTextSize);
+}
+
+void frmEditor::centerOnScreen()
+{
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!where) return;
+    const QRect area = where->geometry();
+    const QSize outer = frameGeometry().size();
+    const int top = area.height() / 2 - outer.height() / 2;
+    const int left = area.width() / 2 - outer.width() / 2;
+    move(area.left() + left, area.top() + top);
+}
+
+void frmEditor::setTextSize(int points)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif); // the system's sans-serif where that face is missing
+    font.setBold(true);
+    font.setPointSize(points);
+    txtEdit->setFont(font);
+}
+
+void frmEditor::loadReport()
+{
+    const QString name = QString::fromUtf8(engine::report_file_name.data(), qsizetype(engine::report_file_name.size()));
+    m_state.current_file = name.toStdString();
+    const QString path = QString::fromStdString(engine::data_file_path(m_state, engine::report_file_name).string());
+    const std::optional<QString> text = readViewerText(path);
+    if (!text) throw engine::data_error(path.toStdString() + ": cannot read the report");
+    txtEdit->setPlainText(*text);
+    add_recent_entry(name);
+    setWindowTitle(reportCaption + name);
+}
+
+void frmEditor::open_in_viewer(const QString& name)
+{
+    if (windowTitle() == fileCaption + name) return;
+    const std::optional<QString> text = readViewerText(name);
+    if (!text) {
+        prompts().message(this, PromptIcon::Exclamation, designCaption, QStringLiteral("Erro tentando abrir arquivo"));
+        return;
+    }
+    txtEdit->setPlainText(*text);
+    add_recent_entry(name);
+    setWindowTitle(fileCaption + name);
+}
+
+void frmEditor::save_viewer_text(const QString& name)
+{
+    if (QFileInfo::exists(name) && !prompts().askYesNo(this, QString(), QStringLiteral("Sobrepões arquivo?"))) return;
+    // The raw text keeps non-breaking spaces; paragraph and line separators become "\n".
+    QString text = txtEdit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    if (!writeViewerText(name, text))
+        prompts().message(this, PromptIcon::Exclamation, QString(),
+                          QStringLiteral("Erro tentando fechar arquivo, tente novamente."));
+}
+
+void frmEditor::add_recent_entry(const QString& name)
+{
+    // The count is a 16-bit number kept for the whole run; at its end no more entries are added.
+    if (m_state.recent_count == std::numeric_limits<std::int16_t>::max()) return;
+    mnuFileArray[0]->setVisible(true);
+    ++m_state.recent_count;
+    const int index = m_state.recent_count;
+    QAction* entry = mnuFile->addAction(escapedForMenu(name));
+    entry->setObjectName(arrayName("mnuFileArray", index));
+    entry->setData(name);
+    entry->setVisible(true);
+    mnuFileArray[index] = entry;
+    connect(entry, &QAction::triggered, this, [this, index] { mnuFileArray_Click(index); });
+}
+
+void frmEditor::mnuFileItem_Click(int index)
+{
+    if (m_centerMainWindow) m_centerMainWindow();
+    switch (index) {
+    case 0:
+        txtEdit->clear();
+        m_state.current_file = unnamed.toStdString();
+        setWindowTitle(fileCaption + unnamed);
+        break;
+    case 1: {
+        const QString chosen = prompts().openFileName(this, fileFilter, textFilesFilter);
+        if (chosen.isEmpty()) return; // cancelled
+        m_state.current_file = chosen.toStdString();
+        open_in_viewer(chosen);
+        break;
+    }
+    case 2: {
+        const QString chosen = prompts().saveFileName(this, fileFilter, textFilesFilter);
+        if (chosen.isEmpty()) return; // cancelled
+        m_state.current_file = chosen.toStdString();
+        save_viewer_text(chosen);
+        break;
+    }
+    case 4:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmEditor::mnuFileArray_Click(int index)
+{
+    const auto entry = mnuFileArray.find(index);
+    if (entry != mnuFileArray.end()) open_in_viewer(entry->second->data().toString());
+}
+
+void frmEditor::mnuEdit_Click()
+{
+    const bool selected = txtEdit->textCursor().hasSelection();
+    mnuEditItem[0]->setEnabled(selected);
+    mnuEditItem[1]->setEnabled(selected);
+    mnuEditItem[2]->setEnabled(true);
+}
+
+void frmEditor::mnuEditItem_Click(int index)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QTextCursor cursor = txtEdit->textCursor();
+    switch (index) {
+    case 0:
+    case 1: {
+        QString selected = cursor.selectedText();
+        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        clipboard->clear();
+        clipboard->setText(selected);
+        if (index == 0) cursor.removeSelectedText();
+        break;
+    }
+    case 2:
+        // With no text on the clipboard this inserts nothing and so deletes the selection.
+        cursor.insertText(clipboard->text());
+        break;
+    default:
+        return;
+    }
+    txtEdit->setTextCursor(cursor);
+}
+
+void frmEditor::setTextColor(int role, int index)
+{
+    QPalette palette = txtEdit->palette();
+    palette.setColor(static_cast<QPalette::ColorRole>(role), colors[static_cast<std::size_t>(index)]);
+    txtEdit->setPalette(palette);
+}
+
+void frmEditor::mnuBackColorItem_Click(int index)
+{
+    setTextColor(QPalette::Base, index);
+}
+
+void frmEditor::mnuForeColorItem_Click(int index)
+{
+    setTextColor(QPalette::Text, index);
+}
+
+void frmEditor::mnuFontSizesItem_Click(int index)
+{
+    setTextSize(sizes[static_cast<std::size_t>(index)]);
+    for (int i = 0; i < int(mnuFontSizesItem.size()); ++i) mnuFontSizesItem[i]->setChecked(i == index);
+    QMenu* sizeMenu = mnuSettingsItem[1];
+    sizeMenu->setTitle(sizeMenu->title().left(10) + QLatin1Char(' ') + mnuFontSizesItem[index]->text());
+}
+
+void frmEditor::sair_Click()
+{
+    close();
+    if (m_centerMainWindow) m_centerMainWindow();
+}
+
+bool frmEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl+X, Ctrl+C and Ctrl+V belong to the Edit menu: the text box gives them up, and when
+    // the menu item is disabled the key does nothing.
+    if (watched == txtEdit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isCtrl(key, Qt::Key_X) || isCtrl(key, Qt::Key_C) || isCtrl(key, Qt::Key_V)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,16 @@
+// text_files.h: reading and saving the text files the viewer shows.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+/// The whole of a text file as the viewer shows it: bytes that are valid UTF-8 are taken as UTF-8,
+/// anything else as Latin-1; CR LF and lone CR line ends become "\n", so no stray character shows.
+/// Empty when the file cannot be opened or read.
+std::optional<QString> readViewerText(const QString& path);
+
+/// Writes text ("\n" between lines) as UTF-8 with CR LF line ends, followed by one more CR LF.
+/// The save is atomic: a save that fails part-way leaves an existing file as it was.
+/// Returns false when the file cannot be written.
+bool writeViewerText(const QString& path, const QString& text);

@@ -1,0 +1,33 @@
+// map_picture.h: the map of one area: the Northeast of Brazil in a longitude/latitude frame,
+// the area's states shaded and marked by their abbreviations.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QFrame>
+
+#include "windows/state_outlines.h"
+
+class MapPicture final : public QFrame
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MapPicture)
+
+public:
+    /// The frame of every map, in degrees (negative west and south).
+    static constexpr double west = -48, east = -34, north = -1, south = -19;
+
+    /// area: 1..3. states may be empty (the outlines could not be read): the frame and its
+    /// graticule are drawn with a note instead.
+    MapPicture(int area, std::shared_ptr<const std::vector<StateOutline>> states, QWidget* parent = nullptr);
+
+    int area() const { return m_area; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_area;
+    std::shared_ptr<const std::vector<StateOutline>> m_states;
+};
