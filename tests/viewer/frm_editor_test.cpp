@@ -1,0 +1,389 @@
+// frm_editor_test.cpp: the report viewer driven through its menus, with a fake for its dialogs.
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "engine/app_state.h"
+#include "engine/errors.h"
+#include "tests/viewer/fake_prompts.h"
+#include "viewer/report_viewer.h"
+
+namespace {
+
+const QByteArray reportBytes = "\xC3\x81rea 1: Maranh\xC3\xA3o e Piau\xC3\xAD\r\nLinha 2\r\n";
+const QString reportText = QString::fromUtf8("Área 1: Maranhão e Piauí\nLinha 2\n");
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class FrmEditorTest final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    frmEditor* window() const { return m_viewer->window(); }
+    QAction* action(const QString& name) const { return window()->findChild<QAction*>(name); }
+    QPlainTextEdit* txtEdit() const { return window()->findChild<QPlainTextEdit*>(QStringLiteral("txtEdit")); }
+    QMenu* menu(const QString& name) const { return window()->findChild<QMenu*>(name); }
+
+    // Caption of every recent entry, by index, separator 0 left out.
+    QMap<int, QString> recentCaptions() const
+    {
+        QMap<int, QString> captions;
+        for (const auto& [index, entry] : window()->recentEntries())
+            if (index > 0) captions[index] = entry->text();
+        return captions;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    engine::app_state m_state;
+    FakePrompts m_prompts;
+    int m_centerCalls = 0;
+    std::unique_ptr<ReportViewer> m_viewer;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_state = engine::app_state{};
+        engine::init_app_state(m_state, m_dir->path().toStdString());
+        m_prompts = FakePrompts{};
+        setPrompts(&m_prompts);
+        m_centerCalls = 0;
+        m_viewer = std::make_unique<ReportViewer>(m_state, [this] { ++m_centerCalls; });
+        writeFile(path(QStringLiteral("dados.txt")), reportBytes);
+    }
+
+    void cleanup()
+    {
+        m_viewer.reset();
+        setPrompts(nullptr);
+        QDir::setCurrent(QDir::tempPath());
+        m_dir.reset();
+    }
+
+    void reportShowsTextCaptionAndOneEntry()
+    {
+        m_viewer->show_report();
+        QVERIFY(window() && window()->isVisible());
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur - 2.0 - Relatório: dados.txt"));
+        QCOMPARE(txtEdit()->toPlainText(), reportText);
+        QVERIFY(!txtEdit()->toPlainText().contains(QLatin1Char('\r')));
+        QCOMPARE(m_state.current_file, std::string("dados.txt"));
+        QCOMPARE(recentCaptions(), (QMap<int, QString>{{1, QStringLiteral("dados.txt")}}));
+        QVERIFY(action(QStringLiteral("mnuFileArray_0"))->isVisible());
+        // Loading made app_dir the working directory and did not move the main window.
+        QCOMPARE(QDir::current(), QDir(m_dir->path()));
+        QCOMPARE(m_centerCalls, 0);
+    }
+
+    void twoReportsLeaveTwoEntriesInTheSameWindow()
+    {
+        m_viewer->show_report();
+        frmEditor* first = window();
+        writeFile(path(QStringLiteral("dados.txt")), "second\r\n");
+        m_viewer->show_report();
+        QCOMPARE(window(), first);
+        QCOMPARE(txtEdit()->toPlainText(), QStringLiteral("second\n"));
+        QCOMPARE(recentCaptions(),
+                 (QMap<int, QString>{{1, QStringLiteral("dados.txt")}, {2, QStringLiteral("dados.txt")}}));
+        QCOMPARE(m_state.recent_count, std::int16_t(2));
+    }
+
+    void readsEncodingsAndLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8 with CR LF") << reportBytes << reportText;
+        QTest::newRow("Latin-1") << QByteArray("\xC1rea M\xEAs\r\n") << QString::fromUtf8("Área Mês\n");
+        QTest::newRow("LF only") << QByteArray("a\nb") << QStringLiteral("a\nb");
+        QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringLiteral("a\nb\n");
+        QTest::newRow("empty file") << QByteArray() << QString();
+    }
+
+    void readsEncodingsAndLineEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        m_viewer->show_report();
+        writeFile(path(QStringLiteral("other.txt")), bytes);
+        window()->open_in_viewer(path(QStringLiteral("other.txt")));
+        QCOMPARE(txtEdit()->toPlainText(), shown);
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur: ") + path(QStringLiteral("other.txt")));
+    }
+
+    void recentEntryReopensOnceThenDoesNothing()
+    {
+        m_viewer->show_report();
+        action(QStringLiteral("mnuFileArray_1"))->trigger();
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur: dados.txt"));
+        QCOMPARE(recentCaptions().size(), 2);
+
+        txtEdit()->setPlainText(QStringLiteral("edited"));
+        writeFile(path(QStringLiteral("dados.txt")), "changed on disk\r\n");
+        action(QStringLiteral("mnuFileArray_2"))->trigger();
+        QCOMPARE(txtEdit()->toPlainText(), QStringLiteral("edited"));
+        QCOMPARE(recentCaptions().size(), 2);
+        QCOMPARE(m_centerCalls, 0); // a recent entry leaves the main window where it is
+        QVERIFY(m_prompts.messages.isEmpty());
+    }
+
+    void failedOpenKeepsTextAndCaption()
+    {
+        m_viewer->show_report();
+        window()->open_in_viewer(path(QStringLiteral("missing.txt")));
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QCOMPARE(m_prompts.messages[0].icon, PromptIcon::Exclamation);
+        QCOMPARE(m_prompts.messages[0].title, QStringLiteral("Ruzerur"));
+        QCOMPARE(m_prompts.messages[0].text, QStringLiteral("Erro tentando abrir arquivo"));
+        QCOMPARE(txtEdit()->toPlainText(), reportText);
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur - 2.0 - Relatório: dados.txt"));
+        QCOMPARE(recentCaptions().size(), 1);
+    }
+
+    void openDialogOpensTheChosenFile()
+    {
+        m_viewer->show_report();
+        writeFile(path(QStringLiteral("notes")), "no dot in the name\n");
+        m_prompts.fileName = path(QStringLiteral("notes"));
+        action(QStringLiteral("mnuFileItem_1"))->trigger();
+        QCOMPARE(m_prompts.filters,
+                 QStringList{QStringLiteral("All Files (*.*)|*.*|Text Files (*.txt)|*.txt|Batch Files (*.bat)|*.bat")});
+        QCOMPARE(m_prompts.selectedFilters, QList<int>{2});
+        QCOMPARE(txtEdit()->toPlainText(), QStringLiteral("no dot in the name\n"));
+        QCOMPARE(m_state.current_file, path(QStringLiteral("notes")).toStdString());
+        QCOMPARE(recentCaptions().last(), path(QStringLiteral("notes")));
+    }
+
+    void cancelledDialogsDoNothing()
+    {
+        m_viewer->show_report();
+        m_prompts.fileName.clear();
+        action(QStringLiteral("mnuFileItem_1"))->trigger();
+        action(QStringLiteral("mnuFileItem_2"))->trigger();
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur - 2.0 - Relatório: dados.txt"));
+        QCOMPARE(m_state.current_file, std::string("dados.txt"));
+        QVERIFY(m_prompts.messages.isEmpty());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("dados.txt")});
+    }
+
+    void overwriteNoLeavesTheFileUntouched()
+    {
+        m_viewer->show_report();
+        writeFile(path(QStringLiteral("keep.txt")), "old");
+        m_prompts.answer = false;
+        m_prompts.fileName = path(QStringLiteral("keep.txt"));
+        action(QStringLiteral("mnuFileItem_2"))->trigger();
+        QCOMPARE(m_prompts.questions.size(), 1);
+        QCOMPARE(m_prompts.questions[0].title, QString()); // the application's own title
+        QCOMPARE(m_prompts.questions[0].text, QStringLiteral("Sobrepões arquivo?"));
+        QCOMPARE(readFile(path(QStringLiteral("keep.txt"))), QByteArray("old"));
+    }
+
+    void newThenSaveKeepsSemNomeAndAddsNoEntry()
+    {
+        m_viewer->show_report();
+        action(QStringLiteral("mnuFileItem_0"))->trigger();
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur: Sem Nome"));
+        QCOMPARE(m_state.current_file, std::string("Sem Nome"));
+        QCOMPARE(txtEdit()->toPlainText(), QString());
+
+        txtEdit()->setPlainText(QString::fromUtf8("Mês\nnovo"));
+        m_prompts.fileName = path(QStringLiteral("novo.txt"));
+        action(QStringLiteral("mnuFileItem_2"))->trigger();
+        QCOMPARE(readFile(path(QStringLiteral("novo.txt"))), QByteArray("M\xC3\xAAs\r\nnovo\r\n"));
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur: Sem Nome"));
+        QCOMPARE(recentCaptions().size(), 1);
+        QVERIFY(m_prompts.questions.isEmpty()); // a new file needs no question
+    }
+
+    void eachSaveAddsOneLineEnd()
+    {
+        m_viewer->show_report();
+        const QString copy = path(QStringLiteral("copy.txt"));
+        m_prompts.fileName = copy;
+        action(QStringLiteral("mnuFileItem_2"))->trigger();
+        QCOMPARE(readFile(copy), reportBytes + "\r\n");
+        window()->open_in_viewer(copy);
+        action(QStringLiteral("mnuFileItem_2"))->trigger(); // over itself: the question is answered Yes
+        QCOMPARE(readFile(copy), reportBytes + "\r\n\r\n");
+        QCOMPARE(m_prompts.questions.size(), 1); // asked only when the file existed
+    }
+
+    void failedSaveShowsItsMessage()
+    {
+        m_viewer->show_report();
+        // A directory cannot be replaced by a file: the save fails and the directory stays.
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+        m_prompts.fileName = path(QStringLiteral("folder"));
+        action(QStringLiteral("mnuFileItem_2"))->trigger();
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QCOMPARE(m_prompts.messages[0].icon, PromptIcon::Exclamation);
+        QCOMPARE(m_prompts.messages[0].title, QString());
+        QCOMPARE(m_prompts.messages[0].text, QStringLiteral("Erro tentando fechar arquivo, tente novamente."));
+        QVERIFY(QFileInfo(path(QStringLiteral("folder"))).isDir());
+    }
+
+    void sizeMenu_data()
+    {
+        QTest::addColumn<QList<int>>("choices");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("points");
+        QTest::newRow("none") << QList<int>{} << QStringLiteral("&Tamanho da fonte") << 10;
+        QTest::newRow("08") << QList<int>{0} << QStringLiteral("&Tamanho d 08") << 8;
+        QTest::newRow("12") << QList<int>{2} << QStringLiteral("&Tamanho d 12") << 12;
+        QTest::newRow("12 then 08") << QList<int>{2, 0} << QStringLiteral("&Tamanho d 08") << 8;
+        QTest::newRow("10 again") << QList<int>{1, 1} << QStringLiteral("&Tamanho d 10") << 10;
+    }
+
+    void sizeMenu()
+    {
+        QFETCH(QList<int>, choices);
+        QFETCH(QString, caption);
+        QFETCH(int, points);
+        m_viewer->show_report();
+        for (int choice : choices) action(QStringLiteral("mnuFontSizesItem_%1").arg(choice))->trigger();
+        QCOMPARE(menu(QStringLiteral("mnuSettingsItem_1"))->title(), caption);
+        QCOMPARE(txtEdit()->font().pointSize(), points);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(action(QStringLiteral("mnuFontSizesItem_%1").arg(i))->isChecked(), (8 + 2 * i) == points);
+    }
+
+    void colors()
+    {
+        m_viewer->show_report();
+        action(QStringLiteral("mnuBackColorItem_2"))->trigger();
+        action(QStringLiteral("mnuForeColorItem_0"))->trigger();
+        QCOMPARE(txtEdit()->palette().color(QPalette::Base), QColor(0, 0, 255));
+        QCOMPARE(txtEdit()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    }
+
+    void editMenu()
+    {
+        m_viewer->show_report();
+        QMenu* edit = menu(QStringLiteral("mnuEdit"));
+        QAction* cut = action(QStringLiteral("mnuEditItem_0"));
+        QAction* copy = action(QStringLiteral("mnuEditItem_1"));
+        QAction* paste = action(QStringLiteral("mnuEditItem_2"));
+        QVERIFY(cut->isEnabled() && copy->isEnabled()); // until the menu is first opened
+
+        emit edit->aboutToShow();
+        QVERIFY(!cut->isEnabled() && !copy->isEnabled() && paste->isEnabled());
+
+        txtEdit()->setPlainText(QStringLiteral("abc def"));
+        QTextCursor cursor = txtEdit()->textCursor();
+        cursor.setPosition(4);
+        cursor.setPosition(7, QTextCursor::KeepAnchor);
+        txtEdit()->setTextCursor(cursor);
+        emit edit->aboutToShow();
+        QVERIFY(cut->isEnabled() && copy->isEnabled());
+
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("def"));
+        cut->trigger();
+        QCOMPARE(txtEdit()->toPlainText(), QStringLiteral("abc "));
+        cursor = txtEdit()->textCursor();
+        cursor.setPosition(0);
+        txtEdit()->setTextCursor(cursor);
+        paste->trigger();
+        QCOMPARE(txtEdit()->toPlainText(), QStringLiteral("defabc "));
+
+        // "Colar" with no text on the clipboard deletes the selection.
+        QGuiApplication::clipboard()->clear();
+        txtEdit()->selectAll();
+        paste->trigger();
+        QCOMPARE(txtEdit()->toPlainText(), QString());
+    }
+
+    void whichCommandsMoveTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("centerCalls");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Novo") << QStringLiteral("mnuFileItem_0") << 1 << false;
+        QTest::newRow("Abrir") << QStringLiteral("mnuFileItem_1") << 1 << false;
+        QTest::newRow("Salvar como") << QStringLiteral("mnuFileItem_2") << 1 << false;
+        QTest::newRow("Sair item") << QStringLiteral("mnuFileItem_4") << 1 << true;
+        QTest::newRow("Sair on the menu bar") << QStringLiteral("sair") << 1 << true;
+        QTest::newRow("recent entry") << QStringLiteral("mnuFileArray_1") << 0 << false;
+        QTest::newRow("close box") << QString() << 0 << true;
+    }
+
+    void whichCommandsMoveTheMainWindow()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, centerCalls);
+        QFETCH(bool, closes);
+        m_viewer->show_report();
+        if (command.isEmpty())
+            window()->close();
+        else
+            action(command)->trigger();
+        QCOMPARE(m_centerCalls, centerCalls);
+        QCOMPARE(m_viewer->window() == nullptr, closes);
+    }
+
+    void reloadStartsFromTheDesignButKeepsCounting()
+    {
+        m_viewer->show_report();
+        action(QStringLiteral("mnuFontSizesItem_2"))->trigger();
+        action(QStringLiteral("mnuBackColorItem_3"))->trigger();
+        action(QStringLiteral("sair"))->trigger();
+        QVERIFY(!m_viewer->window());
+
+        QDir::setCurrent(QDir::tempPath());
+        m_viewer->show_report();
+        QCOMPARE(QDir::current(), QDir(m_dir->path()));
+        QCOMPARE(recentCaptions(), (QMap<int, QString>{{2, QStringLiteral("dados.txt")}}));
+        QCOMPARE(menu(QStringLiteral("mnuSettingsItem_1"))->title(), QStringLiteral("&Tamanho da fonte"));
+        QVERIFY(action(QStringLiteral("mnuFontSizesItem_1"))->isChecked());
+        QCOMPARE(txtEdit()->font().pointSize(), 10);
+        QVERIFY(txtEdit()->palette().color(QPalette::Base) != QColor(0, 0, 0));
+    }
+
+    void unreadableReportLeavesAFreshViewerEmpty()
+    {
+        QVERIFY(QFile::remove(path(QStringLiteral("dados.txt"))));
+        QVERIFY_THROWS_EXCEPTION(engine::data_error, m_viewer->show_report());
+        QVERIFY(window() && window()->isVisible());
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur"));
+        QCOMPARE(txtEdit()->toPlainText(), QString());
+        QCOMPARE(m_state.current_file, std::string("dados.txt"));
+        QVERIFY(recentCaptions().isEmpty());
+        QVERIFY(!action(QStringLiteral("mnuFileArray_0"))->isVisible());
+    }
+
+    void unreadableReportLeavesAnOpenViewerAsItWas()
+    {
+        m_viewer->show_report();
+        QVERIFY(QFile::remove(path(QStringLiteral("dados.txt"))));
+        QVERIFY_THROWS_EXCEPTION(engine::data_error, m_viewer->show_report());
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur - 2.0 - Relatório: dados.txt"));
+        QCOMPARE(txtEdit()->toPlainText(), reportText);
+        QCOMPARE(recentCaptions().size(), 1);
+    }
+};
+
+QTEST_MAIN(FrmEditorTest)
+#include "frm_editor_test.moc"
