@@ -1,0 +1,203 @@
+// accuracy_report.cpp: data/ACCURACY.md, how well the coefficient files reproduce station normals.
+#include "tools/accuracy_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "tools/coefficient_files.h"
+#include "tools/number_text.h"
+
+namespace data_tools {
+
+namespace {
+
+constexpr std::array<const char*, areas + 1> area_names{"", "Área 1 (MA, PI)", "Área 2 (CE, RN, PB, PE)",
+                                                        "Área 3 (AL, SE, BA)"};
+constexpr std::array<const char*, kinds + 1> kind_names{"", "mean", "maximum", "minimum"};
+constexpr std::array<double, kinds + 1> targets{0, 0.7, 1.0, 1.0};
+
+std::string f2(double v) { return fixed_text(v, 2); }
+std::string f3(double v) { return fixed_text(v, 3); }
+
+// A readable name per station code: the 1961-1990 list writes names with accents and capitals.
+std::map<std::string, std::string> station_names(const std::vector<normal_row>& rows)
+{
+    std::map<std::string, std::string> names;
+    for (const normal_row& row : rows) {
+        const std::string name = row.name + " (" + row.uf + ")";
+        if (row.period == normal_period::years_1961_1990)
+            names[row.code] = name;
+        else
+            names.emplace(row.code, name);
+    }
+    return names;
+}
+
+std::string summary_table(const setting_summary& s)
+{
+    std::string t = "| Area | mean (target ≤ 0.7) | maximum (target ≤ 1.0) | minimum (target ≤ 1.0) |\n|---|---|---|---|\n";
+    for (int area = 1; area <= areas; ++area) {
+        t += std::string("| ") + area_names[static_cast<std::size_t>(area)];
+        for (int kind = 1; kind <= kinds; ++kind) {
+            const double m = s.median[static_cast<std::size_t>(area)][static_cast<std::size_t>(kind)];
+            t += " | " + f2(m) + (m <= targets[static_cast<std::size_t>(kind)] ? " (met)" : " (not met)");
+        }
+        t += " |\n";
+    }
+    return t;
+}
+
+std::string offsets_table(const period_offsets& offsets)
+{
+    std::string t = "| Period | Kind |";
+    for (const auto tag : month_tags) t += " " + std::string(tag) + " |";
+    t += "\n|---|---|";
+    for (int m = 0; m < months; ++m) t += "---|";
+    t += "\n";
+    for (const auto p : {normal_period::years_1961_1990, normal_period::years_2008_2022}) {
+        for (int kind = 1; kind <= kinds; ++kind) {
+            t += std::string("| ") + period_label(p) + " | " + kind_names[static_cast<std::size_t>(kind)] + " |";
+            for (int month = 1; month <= months; ++month)
+                t += " " + fixed_text(offsets.at(p, kind, month), 2) + " (" +
+                     std::to_string(offsets.count(p, kind, month)) + ") |";
+            t += "\n";
+        }
+    }
+    return t;
+}
+
+std::string area_section(int area, const area_fits& fits, const std::map<std::string, std::string>& names)
+{
+    std::string t = std::string("## ") + area_names[static_cast<std::size_t>(area)] + "\n\n";
+    for (int kind = 1; kind <= kinds; ++kind) {
+        const auto k = static_cast<std::size_t>(kind);
+        const area_kind_fit& fit = fits.kind[k];
+        const area_kind_input& input = fits.input[k];
+        t += std::string("### ") + kind_names[k] + " temperature\n\n";
+        t += "Terms: " + term_names(fit.form.terms) + ".";
+        if (fit.form.ridge > 0) t += " Ridge penalty " + shortest_text(fit.form.ridge) + ".";
+        t += " Median cross-validated RMSE " + f2(median_cv_rmse(fit)) + " °C.\n\n";
+        t += "| Month | Stations (area + neighbours) | R² | LOO RMSE (°C) | LOO bias (°C) |\n|---|---|---|---|---|\n";
+        std::map<int, std::pair<double, int>> by_station; // sum of errors and count
+        for (int month = 1; month <= months; ++month) {
+            const month_fit& m = fit.month[static_cast<std::size_t>(month)];
+            t += "| " + std::string(month_tags[static_cast<std::size_t>(month - 1)]) + " | " +
+                 std::to_string(m.area_stations) + " + " + std::to_string(m.neighbour_stations) + " | " +
+                 f3(m.r_squared) + " | " + f2(m.cv_rmse()) + " | " + f2(m.cv_bias()) + " |\n";
+            for (std::size_t i = 0; i < m.cv_errors.size(); ++i) {
+                auto& acc = by_station[m.cv_stations[i]];
+                acc.first += m.cv_errors[i];
+                ++acc.second;
+            }
+        }
+        std::vector<std::pair<double, int>> worst;
+        for (const auto& [station, acc] : by_station) worst.push_back({acc.first / acc.second, station});
+        std::stable_sort(worst.begin(), worst.end(),
+                         [](const auto& a, const auto& b) { return std::abs(a.first) > std::abs(b.first); });
+        t += "\nLargest mean errors (estimate − normal, left out):";
+        for (std::size_t i = 0; i < worst.size() && i < 3; ++i) {
+            const std::string& code = input.stations[static_cast<std::size_t>(worst[i].second)];
+            const auto name = names.find(code);
+            t += std::string(i ? ";" : "") + " " + (name != names.end() ? name->second : code) + " " + code + " " +
+                 (worst[i].first >= 0 ? "+" : "") + f2(worst[i].first) + " °C";
+        }
+        t += ".\n\n";
+    }
+    return t;
+}
+
+} // namespace
+
+setting_summary summarise(const std::string& label, const all_area_fits& fits)
+{
+    setting_summary s;
+    s.label = label;
+    for (int area = 1; area <= areas; ++area)
+        for (int kind = 1; kind <= kinds; ++kind)
+            s.median[static_cast<std::size_t>(area)][static_cast<std::size_t>(kind)] =
+                median_cv_rmse(fits[static_cast<std::size_t>(area)].kind[static_cast<std::size_t>(kind)]);
+    return s;
+}
+
+std::string accuracy_report_text(const normals_source& source, const fit_settings& shipped, const all_area_fits& fits,
+                                 const std::vector<setting_summary>& alternatives)
+{
+    const setting_summary summary = summarise(shipped.label, fits);
+    const auto offset_range = [&](normal_period p) {
+        double low = 1e9, high = -1e9;
+        for (int kind = 1; kind <= kinds; ++kind)
+            for (int month = 1; month <= months; ++month) {
+                low = std::min(low, source.offsets.at(p, kind, month));
+                high = std::max(high, source.offsets.at(p, kind, month));
+            }
+        return f2(low) + " to " + f2(high) + " °C";
+    };
+    int fewest = 1 << 30, most = 0;
+    for (int area = 1; area <= areas; ++area)
+        for (int kind = 1; kind <= kinds; ++kind)
+            for (int month = 1; month <= months; ++month) {
+                const month_fit& m = fits[static_cast<std::size_t>(area)].kind[static_cast<std::size_t>(kind)].month[static_cast<std::size_t>(month)];
+                fewest = std::min(fewest, m.area_stations);
+                most = std::max(most, m.area_stations);
+            }
+    std::string t;
+    t += "# Accuracy of the coefficient files\n\n";
+    t += "Written by the data tools (`tools/`) together with the coefficient files; do not edit by hand.\n\n";
+    t += "Every figure is a leave-one-station-out cross-validation: each station of the area is set aside in "
+         "turn, the whole procedure (choice of terms included) is run again on the other stations, and the "
+         "station's normals are then estimated with the program's own model evaluation. RMSE and bias "
+         "(estimate − normal) are in °C over the area's own stations; R² is that of the shipped fit over all the "
+         "stations it used. Normals are on the 1991-2020 base.\n\n";
+    t += "## Medians over the twelve months\n\n" + summary_table(summary) + "\n";
+
+    t += "## Choices made and why\n\n";
+    t += "- **One climate, 1991-2020.** The anomaly series is centred on 1991-2020, so the surfaces are too. Each "
+         "station's value for a kind and month is its 1991-2020 normal; failing that its 2008-2022 mean, failing "
+         "that its 1961-1990 normal, each of the last two shifted by the mean difference (1991-2020 − period) at "
+         "the stations of the nine states that have both (table below): " +
+         offset_range(normal_period::years_1961_1990) + " for 1961-1990, " + offset_range(normal_period::years_2008_2022) +
+         " for 2008-2022. Unshifted, the periods would blur the surface by as much.\n";
+    t += "- **Flagged rows dropped.** Fortaleza 82397 1961-1990 (its mean row repeats the maximum) and Itabuna "
+         "83347 2008-2022 (altitude 0 in its source).\n";
+    t += "- **Coordinates.** Every value is placed at the station's most recent surveyed position (1991-2020 list, "
+         "then the data-file headers, the operating catalogue, the 1981-2010 and the 1961-1990 lists): the old "
+         "lists round to the arc-minute and hold some plain errors (Quixeramobim at 79.5 m instead of 227 m).\n";
+    t += "- **Terms chosen by cross-validation.** With " + std::to_string(fewest) + " to " + std::to_string(most) +
+         " stations of its own per area a full ten-term surface overfits. For "
+         "each area and kind, one set of terms serves all twelve months (so the surface changes smoothly through "
+         "the year); it is the set with the smallest leave-one-station-out error summed over months. Candidates "
+         "keep the hierarchy (a square or product only with its linear terms, so the surface does not depend on "
+         "where coordinates are centred) and always hold a linear altitude term, never alt²: temperature falls "
+         "with height, and the few stations above 800 m cannot support a curved lapse rate that would then be "
+         "extrapolated to 1,500 m and more. Terms left out are written as 0. The choice is made again inside "
+         "every cross-validation fold, so the figures include its own uncertainty.\n";
+    t += "- **Neighbours.** Stations of the other areas within " +
+         std::to_string(static_cast<int>(shipped.neighbour_radius_km)) +
+         " km of one of the area's stations join the fit (they steady the surface near the borders) but are not "
+         "scored.\n";
+    t += "- **What remains.** The surface knows only longitude, latitude and altitude. Coastal stations (sea "
+         "breeze), windward uplands and valley or plateau sites with strong night cooling differ from it by 1-2 °C "
+         "and more, above all for the maximum and minimum; the stations listed under each table are those.\n\n";
+    t += "Alternatives, measured the same way (median RMSE over months, °C; columns are area/kind: "
+         "1 mean, max, min, 2 mean, max, min, 3 mean, max, min):\n\n";
+    t += "| Setting | 1 mean | 1 max | 1 min | 2 mean | 2 max | 2 min | 3 mean | 3 max | 3 min |\n"
+         "|---|---|---|---|---|---|---|---|---|---|\n";
+    std::vector<setting_summary> rows = alternatives;
+    rows.insert(rows.begin(), summary);
+    for (const setting_summary& s : rows) {
+        t += "| " + s.label;
+        for (int area = 1; area <= areas; ++area)
+            for (int kind = 1; kind <= kinds; ++kind)
+                t += " | " + f2(s.median[static_cast<std::size_t>(area)][static_cast<std::size_t>(kind)]);
+        t += " |\n";
+    }
+    t += "\nPeriod offsets added to bring each period to 1991-2020 (°C; stations in common in brackets):\n\n";
+    t += offsets_table(source.offsets) + "\n";
+
+    const auto names = station_names(source.rows);
+    for (int area = 1; area <= areas; ++area) t += area_section(area, fits[static_cast<std::size_t>(area)], names);
+    return t;
+}
+
+} // namespace data_tools

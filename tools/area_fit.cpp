@@ -1,0 +1,166 @@
+// area_fit.cpp: the fit of one area and temperature kind over the twelve months.
+#include "tools/area_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/coefficients.h"
+#include "tools/geo.h"
+#include "tools/tool_error.h"
+
+namespace data_tools {
+
+namespace {
+
+std::vector<sample> without(const std::vector<sample>& samples, int station)
+{
+    std::vector<sample> kept;
+    kept.reserve(samples.size());
+    for (const sample& s : samples)
+        if (s.station != station) kept.push_back(s);
+    return kept;
+}
+
+// The program's own evaluation of a surface at a place.
+double estimate(const raw_coefficients& c, int kind, int month, const position& p)
+{
+    engine::coef_table table;
+    for (int k = 1; k <= model_terms; ++k) table.at(kind, k, month) = c[static_cast<std::size_t>(k)];
+    return engine::evaluate_model(table, kind, month, p.lon, p.lat, p.alt);
+}
+
+double r_squared(const std::vector<sample>& samples, const raw_coefficients& c, int kind, int month)
+{
+    double mean = 0;
+    for (const sample& s : samples) mean += s.value;
+    mean /= static_cast<double>(samples.size());
+    double residual = 0, total = 0;
+    for (const sample& s : samples) {
+        const double e = estimate(c, kind, month, s.place) - s.value;
+        residual += e * e;
+        total += (s.value - mean) * (s.value - mean);
+    }
+    return total > 0 ? 1 - residual / total : 0;
+}
+
+} // namespace
+
+area_kind_input gather_samples(int area, int kind, const std::array<std::vector<observation>, months + 1>& observations,
+                               double neighbour_radius_km)
+{
+    area_kind_input input;
+    input.area = area;
+    input.kind = kind;
+    std::array<std::vector<const observation*>, months + 1> chosen;
+    std::map<std::string, int> index; // by code, so station indices follow the codes
+    for (int month = 1; month <= months; ++month) {
+        const auto& obs = observations[static_cast<std::size_t>(month)];
+        std::vector<position> own;
+        for (const observation& o : obs)
+            if (o.area == area) own.push_back(o.place);
+        for (const observation& o : obs) {
+            const bool near = o.area == area || std::any_of(own.begin(), own.end(), [&](const position& p) {
+                                  return distance_km(p, o.place) <= neighbour_radius_km;
+                              });
+            if (!near) continue;
+            chosen[static_cast<std::size_t>(month)].push_back(&o);
+            index.emplace(o.code, 0);
+        }
+    }
+    for (auto& [code, i] : index) {
+        i = static_cast<int>(input.stations.size());
+        input.stations.push_back(code);
+    }
+    std::vector<position> own_places;
+    for (int month = 1; month <= months; ++month) {
+        for (const observation* o : chosen[static_cast<std::size_t>(month)]) {
+            const bool in_area = o->area == area;
+            input.month[static_cast<std::size_t>(month)].push_back({index.at(o->code), o->place, o->value, in_area});
+            if (in_area) own_places.push_back(o->place);
+        }
+    }
+    input.scale = scaling_of(own_places);
+    return input;
+}
+
+double month_fit::cv_rmse() const
+{
+    double sum = 0;
+    for (const double e : cv_errors) sum += e * e;
+    return cv_errors.empty() ? 0 : std::sqrt(sum / static_cast<double>(cv_errors.size()));
+}
+
+double month_fit::cv_bias() const
+{
+    double sum = 0;
+    for (const double e : cv_errors) sum += e;
+    return cv_errors.empty() ? 0 : sum / static_cast<double>(cv_errors.size());
+}
+
+surface_form select_form(const area_kind_input& input, const std::vector<surface_form>& candidates, int left_out)
+{
+    std::array<std::vector<sample>, months + 1> data;
+    for (int month = 1; month <= months; ++month)
+        data[static_cast<std::size_t>(month)] = without(input.month[static_cast<std::size_t>(month)], left_out);
+
+    const surface_form* best = nullptr;
+    double best_sse = 0;
+    for (const surface_form& form : candidates) {
+        double sse = 0;
+        bool ok = true;
+        for (int month = 1; month <= months && ok; ++month) {
+            const auto e = leave_one_out_sse(data[static_cast<std::size_t>(month)], form, input.scale);
+            ok = e.has_value();
+            if (ok) sse += *e;
+        }
+        if (!ok) continue;
+        // Ties go to the earlier candidate.
+        if (!best || sse < best_sse) {
+            best = &form;
+            best_sse = sse;
+        }
+    }
+    if (!best)
+        throw tool_error("area " + std::to_string(input.area) + ", kind " + std::to_string(input.kind) +
+                         ": too few stations for any surface");
+    return *best;
+}
+
+area_kind_fit fit_area_kind(const area_kind_input& input, const std::vector<surface_form>& candidates)
+{
+    area_kind_fit result;
+    result.form = select_form(input, candidates);
+    for (int month = 1; month <= months; ++month) {
+        const auto& samples = input.month[static_cast<std::size_t>(month)];
+        month_fit& out = result.month[static_cast<std::size_t>(month)];
+        const auto c = fit_surface(samples, result.form, input.scale);
+        if (!c) throw tool_error("area " + std::to_string(input.area) + ": surface cannot be fitted");
+        out.coefficients = *c;
+        out.r_squared = r_squared(samples, *c, input.kind, month);
+        for (const sample& s : samples) ++(s.scored ? out.area_stations : out.neighbour_stations);
+    }
+
+    // Nested cross-validation: the whole procedure, choice of terms included, without the station.
+    for (int station = 0; station < static_cast<int>(input.stations.size()); ++station) {
+        bool scored = false;
+        for (int month = 1; month <= months && !scored; ++month)
+            for (const sample& s : input.month[static_cast<std::size_t>(month)])
+                if (s.station == station && s.scored) scored = true;
+        if (!scored) continue;
+        const surface_form form = candidates.size() == 1 ? candidates.front() : select_form(input, candidates, station);
+        for (int month = 1; month <= months; ++month) {
+            const auto& samples = input.month[static_cast<std::size_t>(month)];
+            const auto at = std::find_if(samples.begin(), samples.end(), [&](const sample& s) { return s.station == station; });
+            if (at == samples.end()) continue;
+            const auto c = fit_surface(without(samples, station), form, input.scale);
+            if (!c) throw tool_error("area " + std::to_string(input.area) + ": surface cannot be fitted");
+            month_fit& out = result.month[static_cast<std::size_t>(month)];
+            out.cv_errors.push_back(estimate(*c, input.kind, month, at->place) - at->value);
+            out.cv_stations.push_back(station);
+        }
+    }
+    return result;
+}
+
+} // namespace data_tools

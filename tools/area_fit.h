@@ -1,0 +1,60 @@
+// area_fit.h: the fit of one area and temperature kind over the twelve months, with the choice of
+// terms and its accuracy both judged by leaving one station out at a time.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tools/station_normals.h"
+#include "tools/surface_fit.h"
+
+namespace data_tools {
+
+/// The samples of one area and kind, month by month.
+struct area_kind_input {
+    int area = 0;
+    int kind = 0;
+    std::vector<std::string> stations;                  ///< station codes; a sample's station indexes this
+    std::array<std::vector<sample>, months + 1> month;  ///< samples by month 1..12; element 0 unused
+    scaling scale;
+};
+
+/// The samples for area from observations[month] (1..12) of one kind: the area's own stations,
+/// scored, and the stations of other areas within neighbour_radius_km of one of them, used in the
+/// fit but not scored.
+area_kind_input gather_samples(int area, int kind, const std::array<std::vector<observation>, months + 1>& observations,
+                               double neighbour_radius_km);
+
+/// One month's outcome.
+struct month_fit {
+    raw_coefficients coefficients{}; ///< c1..c10 of the raw coordinates
+    double r_squared = 0;            ///< of the fit over all its samples
+    int area_stations = 0;
+    int neighbour_stations = 0;
+    std::vector<double> cv_errors;   ///< estimate - observed at each area station, left out of the whole procedure
+    std::vector<int> cv_stations;    ///< the station of each error
+
+    double cv_rmse() const;
+    double cv_bias() const;
+};
+
+/// Outcome for one area and kind.
+struct area_kind_fit {
+    surface_form form;
+    std::array<month_fit, months + 1> month; ///< 1..12; element 0 unused
+};
+
+/// The candidate set with the smallest leave-one-station-out squared error summed over the area's
+/// stations and the twelve months; samples of station left_out (-1 for none) are set aside first.
+/// One set serves all months, so the surface changes smoothly through the year.
+/// @throws tool_error when no candidate can be fitted in every month.
+surface_form select_form(const area_kind_input& input, const std::vector<surface_form>& candidates, int left_out = -1);
+
+/// Chooses the terms, fits every month and measures the accuracy by nested cross-validation: each
+/// area station in turn is set aside, the terms are chosen again and the surface fitted again
+/// without it, and its months are then estimated, through the program's own model evaluation.
+/// @throws tool_error as select_form.
+area_kind_fit fit_area_kind(const area_kind_input& input, const std::vector<surface_form>& candidates);
+
+} // namespace data_tools

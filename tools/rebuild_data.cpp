@@ -1,0 +1,82 @@
+// rebuild_data.cpp: every data file shipped beside the program, made from the sources in one go.
+#include "tools/rebuild_data.h"
+
+#include <string>
+
+#include "engine/app_state.h"
+#include "tools/accuracy_report.h"
+#include "tools/anomaly_series.h"
+#include "tools/coefficient_files.h"
+#include "tools/coefficient_fit.h"
+#include "tools/number_text.h"
+#include "tools/output_file.h"
+#include "tools/station_lists.h"
+#include "tools/tool_error.h"
+
+namespace data_tools {
+
+namespace {
+
+std::string area_code(int area)
+{
+    return std::string(engine::area_table[static_cast<std::size_t>(area)].code);
+}
+
+void write_coefficients(const std::filesystem::path& output, const all_area_fits& fits, std::ostream& log)
+{
+    for (int area = 1; area <= areas; ++area) {
+        for (int kind = 1; kind <= kinds; ++kind) {
+            const area_kind_fit& fit = fits[static_cast<std::size_t>(area)].kind[static_cast<std::size_t>(kind)];
+            const std::string name =
+                area_code(area) + std::string(engine::temperature_kinds[static_cast<std::size_t>(kind)].file_suffix);
+            write_output_file(output / name, coefficient_file_text(fit));
+            log << name << ": terms " << term_names(fit.form.terms) << "; median cross-validated RMSE "
+                << fixed_text(median_cv_rmse(fit), 2) << " °C\n";
+        }
+    }
+}
+
+// Every place a surface of the area was fitted to, any kind and month.
+std::vector<position> fitted_places(const area_fits& fits)
+{
+    std::vector<position> places;
+    for (int kind = 1; kind <= kinds; ++kind)
+        for (int month = 1; month <= months; ++month)
+            for (const sample& s : fits.input[static_cast<std::size_t>(kind)].month[static_cast<std::size_t>(month)])
+                places.push_back(s.place);
+    return places;
+}
+
+} // namespace
+
+void rebuild_data(const std::filesystem::path& sources, const std::filesystem::path& output, std::ostream& log)
+{
+    if (!std::filesystem::is_directory(output)) throw tool_error(output.string() + ": no such folder");
+
+    const normals_source normals = read_normals_source(sources / normals_folder);
+    const fit_settings shipped = shipped_settings();
+    const all_area_fits fits = fit_all_areas(normals, shipped);
+    write_coefficients(output, fits, log);
+
+    std::vector<setting_summary> alternatives;
+    for (const fit_settings& settings : alternative_settings())
+        alternatives.push_back(summarise(settings.label, fit_all_areas(normals, settings)));
+    write_output_file(output / "ACCURACY.md", accuracy_report_text(normals, shipped, fits, alternatives));
+    log << "ACCURACY.md: " << alternatives.size() << " alternative settings measured\n";
+
+    const std::vector<rain_gauge> gauges = read_rain_gauges(sources / rain_gauge_inventory);
+    for (int area = 1; area <= areas; ++area) {
+        const auto list =
+            area_station_list(gauges, area, fitted_places(fits[static_cast<std::size_t>(area)]), station_reach_km);
+        const std::string name(engine::area_table[static_cast<std::size_t>(area)].station_file);
+        write_output_file(output / name, station_file_text(list));
+        log << name << ": " << list.size() << " rain gauges\n";
+    }
+
+    const auto rows = recentred_series(read_psl_index(sources / tsa_index));
+    write_output_file(output / engine::anomaly_file_name, anomaly_file_text(rows));
+    log << engine::anomaly_file_name << ": " << rows.size() << " months, " << rows.front().year << "-"
+        << rows.front().month << " to " << rows.back().year << "-" << rows.back().month << "\n";
+}
+
+} // namespace data_tools
