@@ -51,6 +51,10 @@ public:
 signals:
     void pathChanged(const QString& path);
 
+protected:
+    // Entries are always open, so no expand arrows are drawn.
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+
 private:
     void fill();
     void item_Activated(QTreeWidgetItem* item);

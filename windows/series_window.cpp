@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,18 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
+// Sets the label's text in bold, a little smaller where needed so that the longest area name fits
+// the label's width whatever the system's font.
+void setFittedText(QLabel* label, const QString& text)
+{
+    QFont font = label->parentWidget()->font();
+    font.setBold(true);
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > label->width())
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+    label->setText(text);
+}
+
 } // namespace
 
 QString coordinateText(double value)
@@ -89,9 +102,6 @@ void SeriesWindow::createControls()
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setGeometry(twips::rect(120, 120, 4935, 255));
     titulo->setAlignment(Qt::AlignCenter);
-    QFont bold = titulo->font();
-    bold.setBold(true);
-    titulo->setFont(bold);
     titulo->installEventFilter(this);
 
     m_longitude = createCoordinate(QStringLiteral("Frame1"), QStringLiteral("longitude"), QStringLiteral("texta"), 600,
@@ -159,7 +169,8 @@ SeriesWindow::Coordinate SeriesWindow::createCoordinate(const QString& frameName
 // the middle of its range.
 void SeriesWindow::loadLimits()
 {
-    titulo->setText(QString::fromUtf8(engine::area_table.at(static_cast<std::size_t>(m_state.area)).display_name));
+    setFittedText(titulo,
+                  QString::fromUtf8(engine::area_table.at(static_cast<std::size_t>(m_state.area)).display_name));
     const AreaLimits& limits = limitsOf(m_state.area);
     Frame1->setTitle(QStringLiteral("Longitude -") + QString::fromUtf8(limits.longitude.caption));
     Frame2->setTitle(QStringLiteral("Latitude:") + QString::fromUtf8(limits.latitude.caption));
@@ -206,7 +217,7 @@ bool SeriesWindow::eventFilter(QObject* watched, QEvent* event)
 
 void SeriesWindow::titulo_Click()
 {
-    titulo->setText(QString::number(m_state.month));
+    setFittedText(titulo, QString::number(m_state.month));
 }
 
 void SeriesWindow::Command1_Click()
