@@ -11,8 +11,9 @@ namespace data_tools {
 std::string shortest_text(double value)
 {
     if (value == 0) value = 0; // drops the sign of -0
-    char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    // Fixed notation: the program's files hold no exponents.
+    char buf[400];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return std::string(buf, result.ptr);
 }
 

@@ -7,7 +7,8 @@
 
 namespace data_tools {
 
-/// The shortest text that reads back as exactly value (point as decimal separator, never "-0").
+/// The shortest text without an exponent that reads back as exactly value (point as decimal
+/// separator, never "-0").
 std::string shortest_text(double value);
 
 /// value with a fixed number of decimals, rounded as printf does; "-0.000" is written "0.000".

@@ -1,0 +1,133 @@
+// Tests of the fit of one area and kind: which stations join it, the choice of terms, and the
+// nested cross-validation through the program's own model.
+#include "tools/area_fit.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "engine/coefficients.h"
+#include "tools/geo.h"
+#include "tools/tool_error.h"
+
+namespace {
+
+using namespace data_tools;
+
+observation obs(const std::string& code, int area, position p, double value)
+{
+    observation o;
+    o.code = code;
+    o.area = area;
+    o.place = p;
+    o.value = value;
+    return o;
+}
+
+// Temperature of a made-up climate: cooler with height, and curved across longitude when bent.
+double climate(const position& p, int month, bool bent)
+{
+    const double curve = bent ? 0.35 * (p.lon + 40) * (p.lon + 40) : 0;
+    return 27 - 0.0065 * p.alt + 0.15 * p.lat + 0.05 * month + curve;
+}
+
+// A grid of area-1 stations with a fixed wobble (local effects), and one station of area 2.
+std::array<std::vector<observation>, months + 1> made_up_observations(bool bent, double wobble)
+{
+    std::array<std::vector<observation>, months + 1> all;
+    for (int month = 1; month <= months; ++month) {
+        int n = 0;
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 5; ++j, ++n) {
+                const position p{-44 + 1.1 * i, -9 + 1.3 * j, 50 + 37.0 * ((i * 7 + j * 3) % 11)};
+                all[static_cast<std::size_t>(month)].push_back(
+                    obs("A" + std::to_string(100 + n), 1, p, climate(p, month, bent) + wobble * std::sin(3.0 * n)));
+            }
+        const position near{-38.0, -7.0, 300}; // about 45 km east of the nearest grid station
+        all[static_cast<std::size_t>(month)].push_back(obs("B900", 2, near, climate(near, month, bent)));
+        const position far{-30.0, -3.0, 10};
+        all[static_cast<std::size_t>(month)].push_back(obs("B901", 2, far, 40));
+    }
+    return all;
+}
+
+TEST(GatherSamples, TakesTheAreaScoredAndNearNeighboursUnscored)
+{
+    const auto observations = made_up_observations(false, 0);
+    const area_kind_input input = gather_samples(1, 1, observations, 100);
+    ASSERT_EQ(input.stations.size(), 31U);
+    EXPECT_EQ(input.stations.back(), "B900");
+    for (int month = 1; month <= months; ++month) {
+        const auto& samples = input.month[static_cast<std::size_t>(month)];
+        ASSERT_EQ(samples.size(), 31U);
+        for (const sample& s : samples) {
+            EXPECT_EQ(s.scored, input.stations[static_cast<std::size_t>(s.station)] != "B900");
+        }
+    }
+    EXPECT_EQ(gather_samples(1, 1, observations, 10).stations.size(), 30U) << "the neighbour is 45 km away";
+    EXPECT_NEAR(input.scale.centre[0], -44 + 1.1 * 2.5, 1e-9);
+}
+
+TEST(SelectForm, KeepsACurveThatPaysItsWayAndDropsOneThatDoesNot)
+{
+    const std::vector<surface_form> candidates{{0xF, 0}, {0x1F, 0}}; // linear; linear + lon²
+    const auto straight = gather_samples(1, 1, made_up_observations(false, 0.3), 0);
+    EXPECT_EQ(select_form(straight, candidates).terms, 0xF);
+    const auto bent = gather_samples(1, 1, made_up_observations(true, 0.3), 0);
+    EXPECT_EQ(select_form(bent, candidates).terms, 0x1F);
+}
+
+TEST(SelectForm, FailsWhenNoCandidateCanBeFitted)
+{
+    const auto input = gather_samples(1, 1, made_up_observations(false, 0.3), 0);
+    area_kind_input few = input;
+    for (auto& samples : few.month) samples.resize(std::min<std::size_t>(samples.size(), 5));
+    EXPECT_THROW(select_form(few, {{all_terms, 0}}), tool_error);
+}
+
+TEST(FitAreaKind, ScoresEveryAreaStationLeftOutThroughTheProgramsModel)
+{
+    const auto input = gather_samples(1, 2, made_up_observations(true, 0.4), 100);
+    const surface_form form{0x1F, 0};
+    const area_kind_fit fit = fit_area_kind(input, {form});
+    EXPECT_EQ(fit.form.terms, form.terms);
+    for (int month = 1; month <= months; ++month) {
+        const month_fit& m = fit.month[static_cast<std::size_t>(month)];
+        EXPECT_EQ(m.area_stations, 30);
+        EXPECT_EQ(m.neighbour_stations, 1);
+        ASSERT_EQ(m.cv_errors.size(), 30U);
+        EXPECT_GT(m.r_squared, 0.9);
+        EXPECT_LT(m.r_squared, 1.0);
+        // The first station's error, by refitting without it.
+        const auto& samples = input.month[static_cast<std::size_t>(month)];
+        std::vector<sample> rest(samples.begin() + 1, samples.end());
+        const auto c = fit_surface(rest, form, input.scale);
+        ASSERT_TRUE(c);
+        engine::coef_table table;
+        for (int k = 1; k <= model_terms; ++k) table.at(2, k, month) = (*c)[static_cast<std::size_t>(k)];
+        const position& p = samples.front().place;
+        EXPECT_EQ(m.cv_stations.front(), samples.front().station);
+        EXPECT_DOUBLE_EQ(m.cv_errors.front(),
+                         engine::evaluate_model(table, 2, month, p.lon, p.lat, p.alt) - samples.front().value);
+    }
+}
+
+TEST(FitAreaKind, ExactDataGiveZeroErrorsAndAPerfectFit)
+{
+    const auto input = gather_samples(1, 1, made_up_observations(true, 0), 0);
+    const area_kind_fit fit = fit_area_kind(input, {{0xF, 0}, {0x1F, 0}, {all_terms, 0}});
+    for (int month = 1; month <= months; ++month) {
+        const month_fit& m = fit.month[static_cast<std::size_t>(month)];
+        EXPECT_NEAR(m.r_squared, 1.0, 1e-9);
+        EXPECT_LT(m.cv_rmse(), 1e-6);
+        EXPECT_LT(std::abs(m.cv_bias()), 1e-6);
+    }
+}
+
+TEST(Distance, OneDegreeOfLatitudeIsAbout111Km)
+{
+    EXPECT_NEAR(distance_km({-40, -5, 0}, {-40, -6, 0}), 111.2, 0.1);
+    EXPECT_NEAR(distance_km({-40, 0, 0}, {-41, 0, 0}), 111.2, 0.1);
+    EXPECT_DOUBLE_EQ(distance_km({-40, -5, 0}, {-40, -5, 900}), 0.0);
+}
+
+} // namespace
