@@ -41,8 +41,11 @@ Form2::Form2(QWidget* parent) : QMainWindow(parent)
 
 QString Form2::statusText()
 {
-    return QStringLiteral("  Ruzerur 2.0 - temperatura do ar no Nordeste do Brasil.   Mapas: IBGE (malha municipal), "
-                          "via tbrugz/geodata-br (CC0 1.0).");
+    // The project and where its data come from: normals for the coefficients, the rain-gauge
+    // inventory for the stations, the ocean indices for the anomalies, the census office's mesh
+    // for the maps.
+    return QStringLiteral("  Ruzerur 2.0 - temperatura do ar no Nordeste do Brasil.   Dados: INMET (normais), "
+                          "ANA (postos), NOAA (anomalias de TSM), IBGE (mapas, via tbrugz/geodata-br, CC0 1.0).");
 }
 
 void Form2::createControls()

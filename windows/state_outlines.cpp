@@ -53,19 +53,52 @@ QJsonArray polygonsOf(const QJsonObject& geometry)
     return {};
 }
 
+// The texts of the elements of the "features" array, found by a scan that skips strings, so that
+// each feature is parsed alone: the parsed tree of one feature is far smaller than that of the
+// whole file, which keeps the program's start-up memory down. Empty when there is no such array.
+std::vector<QByteArrayView> featureTexts(QByteArrayView json)
+{
+    const qsizetype key = json.indexOf(QByteArrayView("\"features\""));
+    if (key < 0) return {};
+    qsizetype at = key + 10;
+    while (at < json.size() && (json[at] == ':' || QChar::isSpace(uchar(json[at])))) ++at;
+    if (at >= json.size() || json[at] != '[') return {};
+
+    std::vector<QByteArrayView> features;
+    int depth = 0;
+    bool inString = false;
+    qsizetype start = -1;
+    for (++at; at < json.size(); ++at) {
+        const char c = json[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (depth++ == 0) start = at;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0) break; // the end of the array
+            if (--depth == 0) features.push_back(json.sliced(start, at + 1 - start));
+        }
+    }
+    return features;
+}
+
 } // namespace
 
 std::vector<StateOutline> readStateOutlines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QByteArray json = file.readAll();
     file.close();
 
     std::vector<StateOutline> states;
-    const QJsonArray features = document.object().value(QLatin1String("features")).toArray();
-    for (const QJsonValue& featureValue : features) {
-        const QJsonObject feature = featureValue.toObject();
+    for (const QByteArrayView text : featureTexts(json)) {
+        const QJsonObject feature = QJsonDocument::fromJson(text.toByteArray()).object();
         const QJsonObject properties = feature.value(QLatin1String("properties")).toObject();
         StateOutline state;
         state.abbreviation = properties.value(QLatin1String("sigla")).toString();
