@@ -26,7 +26,10 @@ QStringList mountedVolumeRoots()
 {
     QStringList roots{fileSystemRoot};
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && !roots.contains(volume.rootPath())) roots << volume.rootPath();
+        // A single file mounted over another (as containers do with /etc/hosts) is no volume to browse.
+        const QFileInfo root(volume.rootPath());
+        if (volume.isValid() && (!root.exists() || root.isDir()) && !roots.contains(volume.rootPath()))
+            roots << volume.rootPath();
     }
     std::sort(roots.begin(), roots.end());
     return roots;

@@ -168,18 +168,19 @@ void InformationWindowsTest::aboutWindowIsModelessAndSingle()
 
 void InformationWindowsTest::aboutWindowCloses_data()
 {
-    QTest::addColumn<bool>("byEscape");
-    QTest::newRow("Sair") << false;
-    QTest::newRow("Esc") << true;
+    QTest::addColumn<int>("key"); // 0: a click on "Sair"
+    QTest::newRow("Sair") << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
 }
 
 void InformationWindowsTest::aboutWindowCloses()
 {
-    QFETCH(bool, byEscape);
+    QFETCH(int, key);
     showAboutWindow(*m_link);
     QPointer<AboutWindow> about = openedAboutWindow();
-    if (byEscape)
-        QTest::keyClick(about, Qt::Key_Escape);
+    if (key)
+        QTest::keyClick(about, Qt::Key(key));
     else
         QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("Comando1")), Qt::LeftButton);
     QVERIFY(!openedAboutWindow());

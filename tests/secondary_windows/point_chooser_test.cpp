@@ -1,11 +1,13 @@
 // point_chooser_test.cpp: the point-file chooser `Nome`, its opening, its lists and its buttons.
 #include <memory>
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "engine/app_state.h"
 #include "fakes.h"
@@ -30,6 +32,7 @@ private slots:
     void driveChange();
     void lerWithThePatternShowsTheRunMessageAndCloses();
     void lerWithAPointFileShowsTheReportAndCloses();
+    void cancelarClosesAndCentresTheMainWindow_data();
     void cancelarClosesAndCentresTheMainWindow();
     void ajudaShowsTheSixLines();
 
@@ -239,11 +242,25 @@ void PointChooserTest::lerWithAPointFileShowsTheReportAndCloses()
     QTRY_VERIFY(m_chooser.isNull());
 }
 
+void PointChooserTest::cancelarClosesAndCentresTheMainWindow_data()
+{
+    QTest::addColumn<bool>("byWindowSystem");
+    QTest::newRow("Cancelar") << false;
+    // The window shows no close box, but a window manager may offer one or a close key.
+    QTest::newRow("a close through the window system") << true;
+}
+
 void PointChooserTest::cancelarClosesAndCentresTheMainWindow()
 {
+    QFETCH(bool, byWindowSystem);
     openChooser();
     m_link->calls.clear();
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    if (byWindowSystem) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(m_chooser->windowHandle(), &close);
+    } else {
+        QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    }
     QCOMPARE(m_link->calls, QStringList{"centerMainWindow"});
     QVERIFY(m_prompts.messages.isEmpty());
     QTRY_VERIFY(m_chooser.isNull());

@@ -1,6 +1,7 @@
 // series_window_test.cpp: the series location window `serie`: its limits, its checks and its run.
 #include <memory>
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include "engine/app_state.h"
 #include "fakes.h"
@@ -33,6 +35,7 @@ private slots:
     void emptyPlaceName();
     void failedRunKeepsTheWindowOpen();
     void tituloClickShowsTheMonth();
+    void cancelarClosesAndCentresTheMainWindow_data();
     void cancelarClosesAndCentresTheMainWindow();
 
 private:
@@ -291,11 +294,25 @@ void SeriesWindowTest::tituloClickShowsTheMonth()
     QCOMPARE(titulo->text(), QStringLiteral("0"));
 }
 
+void SeriesWindowTest::cancelarClosesAndCentresTheMainWindow_data()
+{
+    QTest::addColumn<bool>("byWindowSystem");
+    QTest::newRow("Cancelar") << false;
+    // The window shows no close box, but a window manager may offer one or a close key.
+    QTest::newRow("a close through the window system") << true;
+}
+
 void SeriesWindowTest::cancelarClosesAndCentresTheMainWindow()
 {
+    QFETCH(bool, byWindowSystem);
     openWindow(2);
     m_link->calls.clear();
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    if (byWindowSystem) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(m_window->windowHandle(), &close);
+    } else {
+        QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    }
     QCOMPARE(m_link->calls, QStringList{"centerMainWindow"});
     QTRY_VERIFY(m_window.isNull());
 }
