@@ -44,8 +44,8 @@ QString Form2::statusText()
     // The project and where its data come from: normals for the coefficients, the rain-gauge
     // inventory for the stations, the ocean indices for the anomalies, the census office's mesh
     // for the maps.
-    return QStringLiteral("  Ruzerur 2.0 - temperatura do ar no Nordeste do Brasil.   Dados: INMET (normais), "
-                          "ANA (postos), NOAA (anomalias de TSM), IBGE (mapas, via tbrugz/geodata-br, CC0 1.0).");
+    return QStringLiteral("  Ruzerur 2.0 - temperatura do ar no Nordeste do Brasil.   Dados: INMET, ANA, NOAA.   "
+                          "Mapas: IBGE (malha municipal), via tbrugz/geodata-br (CC0 1.0).");
 }
 
 void Form2::createControls()

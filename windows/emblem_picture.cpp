@@ -69,11 +69,15 @@ void EmblemPicture::paintEvent(QPaintEvent* event)
                        inside.right() - inside.left() - thermometerWidth - 16, inside.height());
     QFont name = font();
     name.setBold(true);
-    name.setPixelSize(int(words.width() / 4.2));
+    const QString programName = QStringLiteral("Ruzerur");
+    for (int pixels = int(words.width() / 4.2); pixels > 6; --pixels) { // as large as fits
+        name.setPixelSize(pixels);
+        if (QFontMetricsF(name).horizontalAdvance(programName) <= words.width()) break;
+    }
     painter.setPen(ink);
     painter.setFont(name);
     painter.drawText(QRectF(words.left(), words.top() + words.height() * 0.18, words.width(), words.height() * 0.2),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ruzerur"));
+                     Qt::AlignLeft | Qt::AlignVCenter, programName);
 
     QFont subtitle = font();
     subtitle.setPixelSize(int(words.width() / 8.5));
