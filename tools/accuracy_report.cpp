@@ -75,8 +75,18 @@ std::string area_section(int area, const area_fits& fits, const std::map<std::st
         const area_kind_fit& fit = fits.kind[k];
         const area_kind_input& input = fits.input[k];
         t += std::string("### ") + kind_names[k] + " temperature\n\n";
-        t += "Terms: " + term_names(fit.form.terms) + ".";
+        t += "Terms: " + term_names(fit.form.terms) + (fit.form.given_lapse ? ", alt at the regional lapse rate" : "") + ".";
         if (fit.form.ridge > 0) t += " Ridge penalty " + shortest_text(fit.form.ridge) + ".";
+        if (!input.check_places.empty()) {
+            double steep = 1, gentle = -1;
+            for (int month = 1; month <= months; ++month)
+                for (const position& p : input.check_places) {
+                    const double lapse = lapse_rate(fit.month[static_cast<std::size_t>(month)].coefficients, p) * 100;
+                    steep = std::min(steep, lapse);
+                    gentle = std::max(gentle, lapse);
+                }
+            t += " Lapse rate at the area's rain gauges " + f2(steep) + " to " + f2(gentle) + " °C per 100 m.";
+        }
         t += " Median cross-validated RMSE " + f2(median_cv_rmse(fit)) + " °C.\n\n";
         t += "| Month | Stations (area + neighbours) | R² | LOO RMSE (°C) | LOO bias (°C) |\n|---|---|---|---|---|\n";
         std::map<int, std::pair<double, int>> by_station; // sum of errors and count
@@ -164,14 +174,21 @@ std::string accuracy_report_text(const normals_source& source, const fit_setting
          "then the data-file headers, the operating catalogue, the 1981-2010 and the 1961-1990 lists): the old "
          "lists round to the arc-minute and hold some plain errors (Quixeramobim at 79.5 m instead of 227 m).\n";
     t += "- **Terms chosen by cross-validation.** With " + std::to_string(fewest) + " to " + std::to_string(most) +
-         " stations of its own per area a full ten-term surface overfits. For "
-         "each area and kind, one set of terms serves all twelve months (so the surface changes smoothly through "
-         "the year); it is the set with the smallest leave-one-station-out error summed over months. Candidates "
-         "keep the hierarchy (a square or product only with its linear terms, so the surface does not depend on "
-         "where coordinates are centred) and always hold a linear altitude term, never alt²: temperature falls "
-         "with height, and the few stations above 800 m cannot support a curved lapse rate that would then be "
-         "extrapolated to 1,500 m and more. Terms left out are written as 0. The choice is made again inside "
-         "every cross-validation fold, so the figures include its own uncertainty.\n";
+         " stations of its own per area a full ten-term surface overfits. For each area and kind, one form serves "
+         "all twelve months (so the surface changes smoothly through the year): the candidate with the smallest "
+         "leave-one-station-out error summed over months. Candidates keep the hierarchy (a square or product only "
+         "with its linear terms, so the surface does not depend on where coordinates are centred) and take "
+         "altitude in one of two ways: a linear altitude term of the area's own, whose rate may change across the "
+         "area (lon·alt, lat·alt), or the regional lapse rate of the month, the altitude coefficient of a surface "
+         "(1, lon, lat, alt, lon², lat², lon·lat) fitted to all stations of the nine states, which span 0 to "
+         "1,100 m where each area alone has few high stations. Never alt²: the few stations above 800 m cannot "
+         "support a curved lapse rate. Terms left out are written as 0. The choice, and the regional lapse rate, "
+         "are made again inside every cross-validation fold, so the figures include their own uncertainty.\n";
+    t += "- **Plausible lapse rates only.** The program estimates every rain gauge of the area, many of them "
+         "higher than any station. A candidate is taken only if, in every month, its surface cools with height "
+         "by between 0.2 and 1.0 °C per 100 m at every rain gauge of the area's states: a steeper fall than "
+         "the dry adiabatic, or a rise, is an artefact of the fit, not the climate. Cross-validation cannot see "
+         "this (no station stands there); the table below shows what the check costs at the stations.\n";
     t += "- **Neighbours.** Stations of the other areas within " +
          std::to_string(static_cast<int>(shipped.neighbour_radius_km)) +
          " km of one of the area's stations join the fit (they steady the surface near the borders) but are not "

@@ -13,8 +13,10 @@ namespace data_tools {
 
 namespace {
 
+// The samples less those of station; all of them for a station below 0 (none).
 std::vector<sample> without(const std::vector<sample>& samples, int station)
 {
+    if (station < 0) return samples;
     std::vector<sample> kept;
     kept.reserve(samples.size());
     for (const sample& s : samples)
@@ -47,11 +49,12 @@ double r_squared(const std::vector<sample>& samples, const raw_coefficients& c, 
 } // namespace
 
 area_kind_input gather_samples(int area, int kind, const std::array<std::vector<observation>, months + 1>& observations,
-                               double neighbour_radius_km)
+                               double neighbour_radius_km, std::vector<position> check_places)
 {
     area_kind_input input;
     input.area = area;
     input.kind = kind;
+    input.check_places = std::move(check_places);
     std::array<std::vector<const observation*>, months + 1> chosen;
     std::map<std::string, int> index; // by code, so station indices follow the codes
     for (int month = 1; month <= months; ++month) {
@@ -74,14 +77,36 @@ area_kind_input gather_samples(int area, int kind, const std::array<std::vector<
     }
     std::vector<position> own_places;
     for (int month = 1; month <= months; ++month) {
-        for (const observation* o : chosen[static_cast<std::size_t>(month)]) {
+        const auto m = static_cast<std::size_t>(month);
+        for (const observation* o : chosen[m]) {
             const bool in_area = o->area == area;
-            input.month[static_cast<std::size_t>(month)].push_back({index.at(o->code), o->place, o->value, in_area});
+            input.month[m].push_back({index.at(o->code), o->place, o->value, in_area});
             if (in_area) own_places.push_back(o->place);
+        }
+        for (const observation& o : observations[m]) {
+            const auto found = index.find(o.code);
+            input.region[m].push_back({found == index.end() ? -1 : found->second, o.place, o.value, false});
         }
     }
     input.scale = scaling_of(own_places);
     return input;
+}
+
+std::optional<double> regional_lapse(const std::vector<sample>& region)
+{
+    std::vector<position> places;
+    for (const sample& s : region) places.push_back(s.place);
+    const auto c = fit_surface(region, {regional_terms, 0}, scaling_of(places));
+    if (!c) return std::nullopt;
+    return (*c)[4];
+}
+
+bool plausible_lapse(const raw_coefficients& c, const std::vector<position>& places)
+{
+    return std::all_of(places.begin(), places.end(), [&](const position& p) {
+        const double lapse = lapse_rate(c, p);
+        return lapse >= steepest_lapse && lapse <= gentlest_lapse;
+    });
 }
 
 double month_fit::cv_rmse() const
@@ -98,62 +123,105 @@ double month_fit::cv_bias() const
     return cv_errors.empty() ? 0 : sum / static_cast<double>(cv_errors.size());
 }
 
-surface_form select_form(const area_kind_input& input, const std::vector<surface_form>& candidates, int left_out)
-{
-    std::array<std::vector<sample>, months + 1> data;
-    for (int month = 1; month <= months; ++month)
-        data[static_cast<std::size_t>(month)] = without(input.month[static_cast<std::size_t>(month)], left_out);
+namespace {
 
+// The samples of every month and the regional lapse rates with one station set aside.
+struct fold {
+    std::array<std::vector<sample>, months + 1> month;
+    std::array<std::optional<double>, months + 1> lapse;
+};
+
+fold without_station(const area_kind_input& input, int left_out)
+{
+    fold f;
+    for (int month = 1; month <= months; ++month) {
+        const auto m = static_cast<std::size_t>(month);
+        f.month[m] = without(input.month[m], left_out);
+        f.lapse[m] = regional_lapse(without(input.region[m], left_out));
+    }
+    return f;
+}
+
+// The form's surface of one month of the fold, if it can be fitted.
+std::optional<raw_coefficients> fit_month(const fold& f, int month, const surface_form& form, const scaling& scale)
+{
+    const auto m = static_cast<std::size_t>(month);
+    if (form.given_lapse && !f.lapse[m]) return std::nullopt;
+    return fit_surface(f.month[m], form, scale, f.lapse[m].value_or(0));
+}
+
+surface_form best_form(const area_kind_input& input, const fold& f, const std::vector<surface_form>& candidates)
+{
     const surface_form* best = nullptr;
     double best_sse = 0;
     for (const surface_form& form : candidates) {
         double sse = 0;
         bool ok = true;
         for (int month = 1; month <= months && ok; ++month) {
-            const auto e = leave_one_out_sse(data[static_cast<std::size_t>(month)], form, input.scale);
+            const auto m = static_cast<std::size_t>(month);
+            if (form.given_lapse && !f.lapse[m]) {
+                ok = false;
+                break;
+            }
+            const auto e = leave_one_out_sse(f.month[m], form, input.scale, f.lapse[m].value_or(0));
             ok = e.has_value();
-            if (ok) sse += *e;
+            if (!ok) break;
+            sse += *e;
+            if (!input.check_places.empty()) {
+                const auto c = fit_month(f, month, form, input.scale);
+                ok = c && plausible_lapse(*c, input.check_places);
+            }
         }
         if (!ok) continue;
-        // Ties go to the earlier candidate.
-        if (!best || sse < best_sse) {
+        if (!best || sse < best_sse) { // ties go to the earlier candidate
             best = &form;
             best_sse = sse;
         }
     }
     if (!best)
         throw tool_error("area " + std::to_string(input.area) + ", kind " + std::to_string(input.kind) +
-                         ": too few stations for any surface");
+                         ": no surface can be fitted with a plausible lapse rate");
     return *best;
+}
+
+} // namespace
+
+surface_form select_form(const area_kind_input& input, const std::vector<surface_form>& candidates, int left_out)
+{
+    return best_form(input, without_station(input, left_out), candidates);
 }
 
 area_kind_fit fit_area_kind(const area_kind_input& input, const std::vector<surface_form>& candidates)
 {
     area_kind_fit result;
-    result.form = select_form(input, candidates);
+    const fold all = without_station(input, -1);
+    result.form = best_form(input, all, candidates);
     for (int month = 1; month <= months; ++month) {
         const auto& samples = input.month[static_cast<std::size_t>(month)];
         month_fit& out = result.month[static_cast<std::size_t>(month)];
-        const auto c = fit_surface(samples, result.form, input.scale);
+        const auto c = fit_month(all, month, result.form, input.scale);
         if (!c) throw tool_error("area " + std::to_string(input.area) + ": surface cannot be fitted");
         out.coefficients = *c;
         out.r_squared = r_squared(samples, *c, input.kind, month);
         for (const sample& s : samples) ++(s.scored ? out.area_stations : out.neighbour_stations);
     }
 
-    // Nested cross-validation: the whole procedure, choice of terms included, without the station.
+    // Nested cross-validation: the whole procedure, choice of form and regional lapse included,
+    // without the station.
     for (int station = 0; station < static_cast<int>(input.stations.size()); ++station) {
         bool scored = false;
         for (int month = 1; month <= months && !scored; ++month)
             for (const sample& s : input.month[static_cast<std::size_t>(month)])
                 if (s.station == station && s.scored) scored = true;
         if (!scored) continue;
-        const surface_form form = candidates.size() == 1 ? candidates.front() : select_form(input, candidates, station);
+        const fold rest = without_station(input, station);
+        const surface_form form = best_form(input, rest, candidates);
         for (int month = 1; month <= months; ++month) {
             const auto& samples = input.month[static_cast<std::size_t>(month)];
-            const auto at = std::find_if(samples.begin(), samples.end(), [&](const sample& s) { return s.station == station; });
+            const auto at =
+                std::find_if(samples.begin(), samples.end(), [&](const sample& s) { return s.station == station; });
             if (at == samples.end()) continue;
-            const auto c = fit_surface(without(samples, station), form, input.scale);
+            const auto c = fit_month(rest, month, form, input.scale);
             if (!c) throw tool_error("area " + std::to_string(input.area) + ": surface cannot be fitted");
             month_fit& out = result.month[static_cast<std::size_t>(month)];
             out.cv_errors.push_back(estimate(*c, input.kind, month, at->place) - at->value);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,20 +12,39 @@
 
 namespace data_tools {
 
+/// Plausible lapse rates of the monthly normals, °C per metre: temperature falls with height, by
+/// no more than about the dry-adiabatic 1 °C per 100 m and by at least 0.2 °C per 100 m.
+inline constexpr double steepest_lapse = -0.010;
+inline constexpr double gentlest_lapse = -0.002;
+
+/// Terms of the surface fitted to all nine states to give the regional lapse rate (c4): 1, lon,
+/// lat, alt, lon², lat², lon·lat.
+inline constexpr term_set regional_terms = 0xBF;
+
 /// The samples of one area and kind, month by month.
 struct area_kind_input {
     int area = 0;
     int kind = 0;
     std::vector<std::string> stations;                  ///< station codes; a sample's station indexes this
     std::array<std::vector<sample>, months + 1> month;  ///< samples by month 1..12; element 0 unused
+    std::array<std::vector<sample>, months + 1> region; ///< every station of the nine states (station -1
+                                                        ///< for those not in stations), for the regional lapse
+    std::vector<position> check_places;                 ///< where the lapse rate must be plausible; none: no check
     scaling scale;
 };
 
 /// The samples for area from observations[month] (1..12) of one kind: the area's own stations,
 /// scored, and the stations of other areas within neighbour_radius_km of one of them, used in the
-/// fit but not scored.
+/// fit but not scored; all observations as the region.
 area_kind_input gather_samples(int area, int kind, const std::array<std::vector<observation>, months + 1>& observations,
-                               double neighbour_radius_km);
+                               double neighbour_radius_km, std::vector<position> check_places = {});
+
+/// The altitude coefficient (°C per metre) of the regional surface through the samples; empty
+/// when they do not determine it.
+std::optional<double> regional_lapse(const std::vector<sample>& region);
+
+/// True when the surface's lapse rate lies between steepest_lapse and gentlest_lapse at every place.
+bool plausible_lapse(const raw_coefficients& c, const std::vector<position>& places);
 
 /// One month's outcome.
 struct month_fit {
@@ -45,10 +65,11 @@ struct area_kind_fit {
     std::array<month_fit, months + 1> month; ///< 1..12; element 0 unused
 };
 
-/// The candidate set with the smallest leave-one-station-out squared error summed over the area's
-/// stations and the twelve months; samples of station left_out (-1 for none) are set aside first.
-/// One set serves all months, so the surface changes smoothly through the year.
-/// @throws tool_error when no candidate can be fitted in every month.
+/// The candidate with the smallest leave-one-station-out squared error summed over the area's
+/// stations and the twelve months, among those that can be fitted in every month with a plausible
+/// lapse rate at every check place; samples of station left_out (-1 for none) are set aside first,
+/// from the regional lapse too. One form serves all months, so the surface changes smoothly
+/// through the year. @throws tool_error when no candidate qualifies.
 surface_form select_form(const area_kind_input& input, const std::vector<surface_form>& candidates, int left_out = -1);
 
 /// Chooses the terms, fits every month and measures the accuracy by nested cross-validation: each

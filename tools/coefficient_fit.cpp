@@ -10,7 +10,15 @@ namespace {
 std::vector<surface_form> plain(const std::vector<term_set>& sets)
 {
     std::vector<surface_form> forms;
-    for (const term_set terms : sets) forms.push_back({terms, 0});
+    for (const term_set terms : sets) forms.push_back({terms, 0, false});
+    return forms;
+}
+
+// The area's own altitude terms, or the regional lapse rate with longitude and latitude terms.
+std::vector<surface_form> own_or_regional_lapse()
+{
+    std::vector<surface_form> forms = plain(linear_altitude_term_sets());
+    for (const term_set terms : horizontal_term_sets()) forms.push_back({terms, 0, true});
     return forms;
 }
 
@@ -28,9 +36,9 @@ normals_source read_normals_source(const std::filesystem::path& folder)
 fit_settings shipped_settings()
 {
     fit_settings s;
-    s.label = "shipped: 1991-2020 base, terms chosen (altitude linear), neighbours within 150 km";
+    s.label = "shipped: 1991-2020 base, terms and lapse rate chosen, plausible lapse, neighbours within 150 km";
     s.neighbour_radius_km = 150;
-    s.candidates = plain(linear_altitude_term_sets());
+    s.candidates = own_or_regional_lapse();
     return s;
 }
 
@@ -41,40 +49,47 @@ std::vector<fit_settings> alternative_settings()
     fit_settings as_found;
     as_found.label = "all ten terms, periods as found (no offsets, each list's own coordinates), own stations only";
     as_found.how = {false, false, false};
-    as_found.candidates = {{all_terms, 0}};
+    as_found.candidates = {{all_terms, 0, false}};
+    as_found.check_lapse = false;
     list.push_back(as_found);
 
-    fit_settings full;
+    fit_settings full = as_found;
     full.label = "all ten terms, 1991-2020 base, own stations only";
-    full.candidates = {{all_terms, 0}};
+    full.how = harmonising{};
     list.push_back(full);
 
-    fit_settings chosen_own = shipped_settings();
-    chosen_own.label = "terms chosen (altitude linear), 1991-2020 base, own stations only";
-    chosen_own.neighbour_radius_km = 0;
-    list.push_back(chosen_own);
+    fit_settings own = shipped_settings();
+    own.label = "as shipped, own stations only";
+    own.neighbour_radius_km = 0;
+    list.push_back(own);
 
     for (const double radius : {100.0, 200.0}) {
         fit_settings near = shipped_settings();
-        near.label = "terms chosen (altitude linear), neighbours within " + std::to_string(static_cast<int>(radius)) + " km";
+        near.label = "as shipped, neighbours within " + std::to_string(static_cast<int>(radius)) + " km";
         near.neighbour_radius_km = radius;
         list.push_back(near);
     }
 
-    fit_settings any_terms = shipped_settings();
-    any_terms.label = "terms chosen among all 95 hierarchical sets (alt² allowed), neighbours within 150 km";
+    fit_settings unchecked = shipped_settings();
+    unchecked.label = "as shipped, lapse rate not checked";
+    unchecked.check_lapse = false;
+    list.push_back(unchecked);
+
+    fit_settings any_terms = unchecked;
+    any_terms.label = "terms chosen among all 95 hierarchical sets (alt² allowed), lapse rate not checked";
     any_terms.candidates = plain(hierarchical_term_sets());
     list.push_back(any_terms);
 
-    fit_settings ridge = shipped_settings();
-    ridge.label = "all ten terms with a ridge penalty chosen from 0.01 to 30, neighbours within 150 km";
+    fit_settings ridge = unchecked;
+    ridge.label = "all ten terms with a ridge penalty chosen from 0.01 to 30, lapse rate not checked";
     ridge.candidates.clear();
-    for (const double penalty : {0.01, 0.03, 0.1, 0.3, 1.0, 3.0, 10.0, 30.0}) ridge.candidates.push_back({all_terms, penalty});
+    for (const double penalty : {0.01, 0.03, 0.1, 0.3, 1.0, 3.0, 10.0, 30.0})
+        ridge.candidates.push_back({all_terms, penalty, false});
     list.push_back(ridge);
     return list;
 }
 
-all_area_fits fit_all_areas(const normals_source& source, const fit_settings& settings)
+all_area_fits fit_all_areas(const normals_source& source, const fit_settings& settings, const area_places& check_places)
 {
     all_area_fits fits;
     for (int kind = 1; kind <= kinds; ++kind) {
@@ -85,7 +100,9 @@ all_area_fits fit_all_areas(const normals_source& source, const fit_settings& se
         for (int area = 1; area <= areas; ++area) {
             area_fits& out = fits[static_cast<std::size_t>(area)];
             const auto k = static_cast<std::size_t>(kind);
-            out.input[k] = gather_samples(area, kind, observations, settings.neighbour_radius_km);
+            out.input[k] = gather_samples(area, kind, observations, settings.neighbour_radius_km,
+                                          settings.check_lapse ? check_places[static_cast<std::size_t>(area)]
+                                                               : std::vector<position>{});
             out.kind[k] = fit_area_kind(out.input[k], settings.candidates);
         }
     }

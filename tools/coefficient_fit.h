@@ -31,6 +31,7 @@ struct fit_settings {
     harmonising how;
     double neighbour_radius_km = 0;    ///< stations of other areas this close to one of the area's join its fit
     std::vector<surface_form> candidates;
+    bool check_lapse = true;           ///< only surfaces with a plausible lapse rate at the check places
 };
 
 /// The settings of the shipped files.
@@ -48,8 +49,12 @@ struct area_fits {
 /// Fits of areas 1..3 (element 0 unused).
 using all_area_fits = std::array<area_fits, areas + 1>;
 
-/// Fits every area and kind with the settings. @throws tool_error when an area has too few stations.
-all_area_fits fit_all_areas(const normals_source& source, const fit_settings& settings);
+/// Places of areas 1..3 (element 0 unused).
+using area_places = std::array<std::vector<position>, areas + 1>;
+
+/// Fits every area and kind with the settings; check_places are where each area's lapse rate must
+/// be plausible. @throws tool_error when an area has too few stations.
+all_area_fits fit_all_areas(const normals_source& source, const fit_settings& settings, const area_places& check_places);
 
 /// Median over the twelve months of the cross-validated RMSE.
 double median_cv_rmse(const area_kind_fit& fit);

@@ -30,7 +30,8 @@ void write_coefficients(const std::filesystem::path& output, const all_area_fits
             const std::string name =
                 area_code(area) + std::string(engine::temperature_kinds[static_cast<std::size_t>(kind)].file_suffix);
             write_output_file(output / name, coefficient_file_text(fit));
-            log << name << ": terms " << term_names(fit.form.terms) << "; median cross-validated RMSE "
+            log << name << ": terms " << term_names(fit.form.terms) << (fit.form.given_lapse ? ", regional lapse" : "")
+                << "; median cross-validated RMSE "
                 << fixed_text(median_cv_rmse(fit), 2) << " °C\n";
         }
     }
@@ -54,17 +55,21 @@ void rebuild_data(const std::filesystem::path& sources, const std::filesystem::p
     if (!std::filesystem::is_directory(output)) throw tool_error(output.string() + ": no such folder");
 
     const normals_source normals = read_normals_source(sources / normals_folder);
+    const std::vector<rain_gauge> gauges = read_rain_gauges(sources / rain_gauge_inventory);
+    // Every gauge of an area may be estimated, so the lapse rate must be plausible at each.
+    area_places gauge_places;
+    for (const rain_gauge& g : gauges) gauge_places[static_cast<std::size_t>(area_of_state(g.uf))].push_back(g.place);
+
     const fit_settings shipped = shipped_settings();
-    const all_area_fits fits = fit_all_areas(normals, shipped);
+    const all_area_fits fits = fit_all_areas(normals, shipped, gauge_places);
     write_coefficients(output, fits, log);
 
     std::vector<setting_summary> alternatives;
     for (const fit_settings& settings : alternative_settings())
-        alternatives.push_back(summarise(settings.label, fit_all_areas(normals, settings)));
+        alternatives.push_back(summarise(settings.label, fit_all_areas(normals, settings, gauge_places)));
     write_output_file(output / "ACCURACY.md", accuracy_report_text(normals, shipped, fits, alternatives));
     log << "ACCURACY.md: " << alternatives.size() << " alternative settings measured\n";
 
-    const std::vector<rain_gauge> gauges = read_rain_gauges(sources / rain_gauge_inventory);
     for (int area = 1; area <= areas; ++area) {
         const auto list =
             area_station_list(gauges, area, fitted_places(fits[static_cast<std::size_t>(area)]), station_reach_km);

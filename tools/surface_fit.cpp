@@ -21,6 +21,9 @@ constexpr std::array<term_factors, model_terms> factors{{
 constexpr std::array<const char*, model_terms> names{"1",   "lon",  "lat",     "alt",     "lon²",
                                                      "lat²", "alt²", "lon·lat", "lon·alt", "lat·alt"};
 
+// Terms that hold the altitude: alt, alt², lon·alt, lat·alt.
+constexpr term_set altitude_terms = (1U << 3) | (1U << 6) | (1U << 8) | (1U << 9);
+
 bool has(term_set terms, int k) { return (terms >> (k - 1)) & 1U; }
 
 // Term k (1..10) whose coordinates are the pair (i, j), i <= j, or the single i (j = -1).
@@ -147,6 +150,19 @@ std::vector<term_set> linear_altitude_term_sets()
     return sets;
 }
 
+std::vector<term_set> horizontal_term_sets()
+{
+    std::vector<term_set> sets;
+    for (const term_set terms : hierarchical_term_sets())
+        if (!(terms & altitude_terms)) sets.push_back(terms);
+    return sets;
+}
+
+double lapse_rate(const raw_coefficients& c, const position& place)
+{
+    return c[4] + 2 * c[7] * place.alt + c[9] * place.lon + c[10] * place.lat;
+}
+
 scaling scaling_of(const std::vector<position>& places)
 {
     scaling s;
@@ -178,11 +194,18 @@ struct problem {
     Eigen::Index rows = 0; ///< rows of real samples; the penalty rows follow
 };
 
-problem make_problem(const std::vector<sample>& samples, const surface_form& form, const scaling& scale)
+term_set fitted_terms(const surface_form& form)
+{
+    return form.given_lapse ? static_cast<term_set>(form.terms & ~altitude_terms) : form.terms;
+}
+
+problem make_problem(const std::vector<sample>& samples, const surface_form& form, const scaling& scale, double lapse)
 {
     problem p;
-    const Eigen::MatrixXd x = design(samples, form.terms, scale);
-    const Eigen::VectorXd y = values(samples);
+    const Eigen::MatrixXd x = design(samples, fitted_terms(form), scale);
+    Eigen::VectorXd y = values(samples);
+    if (form.given_lapse)
+        for (std::size_t i = 0; i < samples.size(); ++i) y(static_cast<Eigen::Index>(i)) -= lapse * samples[i].place.alt;
     p.rows = x.rows();
     const Eigen::Index penalised = form.ridge > 0 ? x.cols() - 1 : 0;
     p.x = Eigen::MatrixXd::Zero(x.rows() + penalised, x.cols());
@@ -196,18 +219,20 @@ problem make_problem(const std::vector<sample>& samples, const surface_form& for
 } // namespace
 
 std::optional<raw_coefficients> fit_surface(const std::vector<sample>& samples, const surface_form& form,
-                                            const scaling& scale)
+                                            const scaling& scale, double lapse)
 {
-    const problem p = make_problem(samples, form, scale);
+    const problem p = make_problem(samples, form, scale, lapse);
     const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(p.x);
     if (!solvable(qr, p.rows, p.x.cols())) return std::nullopt;
-    return expand(qr.solve(p.y), form.terms, scale);
+    raw_coefficients c = expand(qr.solve(p.y), fitted_terms(form), scale);
+    if (form.given_lapse) c[4] += lapse;
+    return c;
 }
 
 std::optional<double> leave_one_out_sse(const std::vector<sample>& samples, const surface_form& form,
-                                        const scaling& scale)
+                                        const scaling& scale, double lapse)
 {
-    const problem p = make_problem(samples, form, scale);
+    const problem p = make_problem(samples, form, scale, lapse);
     const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(p.x);
     // Leaving one out must still leave a solvable problem.
     if (!solvable(qr, p.rows - 1, p.x.cols())) return std::nullopt;

@@ -38,6 +38,10 @@ std::vector<term_set> hierarchical_term_sets();
 /// height itself, which a handful of stations above 800 m could not support.
 std::vector<term_set> linear_altitude_term_sets();
 
+/// The hierarchical sets of longitude and latitude terms alone (13 sets), for surfaces whose
+/// altitude coefficient is given.
+std::vector<term_set> horizontal_term_sets();
+
 /// Raw coefficients c1..c10 at indices 1..10 (index 0 unused), as the program's files hold them.
 using raw_coefficients = std::array<double, model_terms + 1>;
 
@@ -58,22 +62,27 @@ struct scaling {
 /// Mean and standard deviation (1 where it is 0) of the places.
 scaling scaling_of(const std::vector<position>& places);
 
-/// A surface to fit: its terms and a ridge penalty on every term but c1, in scaled coordinates
-/// (0 for plain least squares).
+/// A surface to fit: its terms, a ridge penalty on every term but c1 in scaled coordinates (0 for
+/// plain least squares), and whether the altitude coefficient c4 is given rather than fitted.
 struct surface_form {
     term_set terms = all_terms;
     double ridge = 0;
+    bool given_lapse = false; ///< c4 is the lapse passed to the fit; terms then hold no altitude term
 };
 
 /// Least-squares surface of the given form through the samples; coefficients of absent terms are 0.
-/// Empty when the samples do not determine it (fewer samples than terms plus two, or a singular design).
+/// lapse (°C per metre) is c4 when the form says it is given. Empty when the samples do not
+/// determine the surface (fewer samples than terms plus two, or a singular design).
 std::optional<raw_coefficients> fit_surface(const std::vector<sample>& samples, const surface_form& form,
-                                            const scaling& scale);
+                                            const scaling& scale, double lapse = 0);
 
 /// Sum over the scored samples of the squared leave-one-out residual: each scored sample predicted
 /// by the surface fitted to all the others (through the hat-matrix identity e / (1 - h)).
 /// Empty when the surface cannot be fitted or leaving a sample out would leave it undetermined.
 std::optional<double> leave_one_out_sse(const std::vector<sample>& samples, const surface_form& form,
-                                        const scaling& scale);
+                                        const scaling& scale, double lapse = 0);
+
+/// How the surface changes with altitude at a place, °C per metre: c4 + 2·c7·alt + c9·lon + c10·lat.
+double lapse_rate(const raw_coefficients& c, const position& place);
 
 } // namespace data_tools

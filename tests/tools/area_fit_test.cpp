@@ -65,15 +65,67 @@ TEST(GatherSamples, TakesTheAreaScoredAndNearNeighboursUnscored)
     }
     EXPECT_EQ(gather_samples(1, 1, observations, 10).stations.size(), 30U) << "the neighbour is 45 km away";
     EXPECT_NEAR(input.scale.centre[0], -44 + 1.1 * 2.5, 1e-9);
+    // The region holds every station, the far one too, outside the station list.
+    ASSERT_EQ(input.region[3].size(), 32U);
+    EXPECT_EQ(input.region[3].back().station, -1);
+    EXPECT_EQ(input.region[3][30].station, 30);
+}
+
+TEST(RegionalLapse, IsTheAltitudeCoefficientOfTheRegionsSurface)
+{
+    const auto input = gather_samples(1, 1, made_up_observations(false, 0), 0);
+    std::vector<sample> region = input.region[1];
+    region.pop_back(); // the far station does not follow the made-up climate
+    const auto lapse = regional_lapse(region);
+    ASSERT_TRUE(lapse);
+    EXPECT_NEAR(*lapse, -0.0065, 1e-9);
+    EXPECT_FALSE(regional_lapse(std::vector<sample>(region.begin(), region.begin() + 5)));
+}
+
+TEST(PlausibleLapse, BetweenATenthAndAFiftiethOfADegreePerMetre)
+{
+    raw_coefficients c{};
+    c[4] = -0.006;
+    c[9] = 0.0001; // the rate changes with longitude by 0.01 °C per 100 m per degree
+    const auto at = [](double lon) { return std::vector<position>{{lon, -5, 500}}; };
+    EXPECT_TRUE(plausible_lapse(c, at(0)));
+    EXPECT_TRUE(plausible_lapse(c, at(-40)));  // -0.010
+    EXPECT_FALSE(plausible_lapse(c, at(-41))); // -0.0101: steeper than dry adiabatic
+    EXPECT_TRUE(plausible_lapse(c, at(40)));   // -0.002
+    EXPECT_FALSE(plausible_lapse(c, at(41)));
+    EXPECT_FALSE(plausible_lapse(c, {{-30, -5, 0}, {-45, -5, 0}})) << "every place must pass";
 }
 
 TEST(SelectForm, KeepsACurveThatPaysItsWayAndDropsOneThatDoesNot)
 {
-    const std::vector<surface_form> candidates{{0xF, 0}, {0x1F, 0}}; // linear; linear + lon²
+    const std::vector<surface_form> candidates{{0xF, 0, false}, {0x1F, 0, false}}; // linear; linear + lon²
     const auto straight = gather_samples(1, 1, made_up_observations(false, 0.3), 0);
     EXPECT_EQ(select_form(straight, candidates).terms, 0xF);
     const auto bent = gather_samples(1, 1, made_up_observations(true, 0.3), 0);
     EXPECT_EQ(select_form(bent, candidates).terms, 0x1F);
+}
+
+TEST(SelectForm, PassesOverSurfacesWhoseLapseRateIsImplausibleWhereTheyWillBeUsed)
+{
+    // Stations only up to 420 m; a strong lon·alt term fitted to them would give, far west of
+    // them at 1,000 m, a rate no climate has.
+    auto observations = made_up_observations(false, 0.2);
+    for (int month = 1; month <= months; ++month)
+        for (observation& o : observations[static_cast<std::size_t>(month)])
+            if (o.area == 1) o.value += 0.002 * (o.place.lon + 41.25) * o.place.alt;
+    const std::vector<surface_form> candidates{{0x10F, 0, false}, {0x7, 0, true}}; // own lon·alt; regional lapse
+    const auto unchecked = gather_samples(1, 1, observations, 0);
+    EXPECT_EQ(select_form(unchecked, candidates).terms, 0x10F);
+    const auto checked = gather_samples(1, 1, observations, 0, {{-49, -5, 1000}, {-38, -9, 900}});
+    const surface_form chosen = select_form(checked, candidates);
+    EXPECT_TRUE(chosen.given_lapse);
+    const area_kind_fit fit = fit_area_kind(checked, candidates);
+    EXPECT_TRUE(fit.form.given_lapse);
+    for (int month = 1; month <= months; ++month) {
+        const month_fit& m = fit.month[static_cast<std::size_t>(month)];
+        EXPECT_TRUE(plausible_lapse(m.coefficients, checked.check_places));
+        EXPECT_EQ(m.coefficients[4], *regional_lapse(checked.region[static_cast<std::size_t>(month)]));
+    }
 }
 
 TEST(SelectForm, FailsWhenNoCandidateCanBeFitted)

@@ -13,7 +13,7 @@ namespace data_tools {
 // Readable names of the forms in test output.
 void PrintTo(const surface_form& form, std::ostream* out)
 {
-    *out << "{" << term_names(form.terms) << "; ridge " << form.ridge << "}";
+    *out << "{" << term_names(form.terms) << "; ridge " << form.ridge << (form.given_lapse ? "; given lapse" : "") << "}";
 }
 
 } // namespace data_tools
@@ -73,6 +73,9 @@ TEST(TermSets, HierarchicalSetsKeepTheConstantAndTheLinearParents)
     const auto altitude_sets = linear_altitude_term_sets();
     EXPECT_FALSE(altitude_sets.empty());
     for (const term_set t : altitude_sets) EXPECT_TRUE(has(t, 4) && !has(t, 7)) << term_names(t);
+    const auto horizontal = horizontal_term_sets();
+    EXPECT_EQ(horizontal.size(), 13U);
+    for (const term_set t : horizontal) EXPECT_TRUE(!has(t, 4) && !has(t, 7) && !has(t, 9) && !has(t, 10));
     EXPECT_EQ(term_names(0xB), "1, lon, alt");
     EXPECT_EQ(term_names(0x19), "1, alt, lon²");
 }
@@ -111,6 +114,26 @@ TEST(FitSurface, LeavesAbsentTermsAtZeroAndNeedsEnoughSamples)
     EXPECT_TRUE(fit_surface(samples_of(four, planar), {terms, 0}, scaling_of(four)));
 }
 
+TEST(FitSurface, AGivenLapseRateIsKeptAndTheRestFittedAroundIt)
+{
+    raw_coefficients c{};
+    c[1] = 31;
+    c[2] = 0.12;
+    c[4] = -0.0055;
+    const auto ps = places(20);
+    const auto fitted = fit_surface(samples_of(ps, c), {0x7, 0, true}, scaling_of(ps), -0.0055);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ((*fitted)[4], -0.0055);
+    EXPECT_NEAR((*fitted)[1], 31, 1e-9);
+    EXPECT_NEAR((*fitted)[2], 0.12, 1e-11);
+    EXPECT_NEAR((*fitted)[3], 0, 1e-11);
+    // A wrong given rate is not corrected: altitude is not fitted.
+    const auto off = fit_surface(samples_of(ps, c), {0x7, 0, true}, scaling_of(ps), -0.004);
+    ASSERT_TRUE(off);
+    EXPECT_EQ((*off)[4], -0.004);
+    EXPECT_EQ(lapse_rate(*off, ps[0]), -0.004);
+}
+
 TEST(FitSurface, AHugeRidgeFlattensTheSurfaceToTheMean)
 {
     const auto ps = places(30);
@@ -133,7 +156,8 @@ TEST_P(LeaveOneOut, ShortcutEqualsRefittingWithoutEachScoredSample)
     auto samples = samples_of(ps, truth, 0.5);
     for (std::size_t i = 0; i < samples.size(); i += 4) samples[i].scored = false; // neighbours: fitted, not scored
     const scaling scale = scaling_of(ps);
-    const auto shortcut = leave_one_out_sse(samples, GetParam(), scale);
+    const double lapse = -0.006;
+    const auto shortcut = leave_one_out_sse(samples, GetParam(), scale, lapse);
     ASSERT_TRUE(shortcut);
 
     double refitted = 0;
@@ -141,7 +165,7 @@ TEST_P(LeaveOneOut, ShortcutEqualsRefittingWithoutEachScoredSample)
         if (!samples[i].scored) continue;
         std::vector<sample> rest = samples;
         rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-        const auto c = fit_surface(rest, GetParam(), scale);
+        const auto c = fit_surface(rest, GetParam(), scale, lapse);
         ASSERT_TRUE(c);
         const double e = program_estimate(*c, samples[i].place) - samples[i].value;
         refitted += e * e;
@@ -150,10 +174,12 @@ TEST_P(LeaveOneOut, ShortcutEqualsRefittingWithoutEachScoredSample)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, LeaveOneOut,
-                         testing::Values(surface_form{all_terms, 0}, surface_form{0x1F, 0}, surface_form{all_terms, 0.3}),
+                         testing::Values(surface_form{all_terms, 0, false}, surface_form{0x1F, 0, false},
+                                         surface_form{all_terms, 0.3, false}, surface_form{0x27, 0, true}),
                          [](const testing::TestParamInfo<surface_form>& param) {
-                             return std::string(param.param.terms == all_terms ? "AllTerms" : "FiveTerms") +
-                                    (param.param.ridge > 0 ? "Ridge" : "Plain");
+                             return std::string(param.param.terms == all_terms ? "AllTerms" : "FewTerms") +
+                                    (param.param.ridge > 0 ? "Ridge" : "Plain") +
+                                    (param.param.given_lapse ? "GivenLapse" : "");
                          });
 
 TEST(LeaveOneOutSse, IsEmptyWhenLeavingOneOutLeavesTooFew)
