@@ -12,6 +12,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libeigen3-dev libfccp-dev
 )
+# Only for "test --thorough": clang and libFuzzer for the fuzz targets, llvm-symbolizer for their reports.
+thorough_packages=(clang-14 libclang-rt-14-dev llvm-14)
 
 install_missing() {
     local missing=()
@@ -39,10 +41,31 @@ run)
     exec build/bin/ruzerur
     ;;
 test)
+    # "test --thorough" (what CI runs) goes on with the whole suite built with AddressSanitizer and
+    # UndefinedBehaviorSanitizer (build-asan/), then every fuzz target for FUZZ_SECONDS (30) each.
+    thorough=false
+    case "${2:-}" in
+    "") ;;
+    --thorough) thorough=true packages+=("${thorough_packages[@]}") ;;
+    *) echo "usage: $0 test [--thorough]" >&2 && exit 2 ;;
+    esac
     install_missing
     build
     export QT_QPA_PLATFORM=offscreen
     ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+    if $thorough; then
+        # Qt and the system libraries are not instrumented: the few leaks they own are suppressed.
+        export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
+        export UBSAN_OPTIONS=print_stacktrace=1
+        cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON \
+            -DRUZERUR_SANITIZE=ON -DRUZERUR_BUILD_BENCHMARKS=OFF
+        cmake --build build-asan --parallel
+        ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+        cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON \
+            -DCMAKE_CXX_COMPILER=clang++-14 -DRUZERUR_FUZZ=ON -DRUZERUR_BUILD_GUI=OFF -DRUZERUR_BUILD_BENCHMARKS=OFF
+        cmake --build build-fuzz --target fuzzers --parallel
+        fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}" build-fuzz
+    fi
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -65,30 +65,32 @@ picture_seed subnormal '\x6c\x3f\x9a\x5c\x05\x2e\x00\x00' '0.###################
 picture_seed literals '\xa8\x5b\xf3\x57\x34\x6f\x9d\x41' 'R$ #,##0.00.0 fim'
 
 # --- Fixtures and shipped data files ---------------------------------------------------------------
+# Files in the program's list format: coefficient, station, point and anomaly files.
 max_fixture_bytes=65536
-for dir in "$root/tests/data" "$root/data"; do
-    [ -d "$dir" ] || continue
-    while IFS= read -r -d '' file; do
-        [ "$(stat -c %s "$file")" -le "$max_fixture_bytes" ] || continue
-        rel=${file#"$root"/}
-        name=${rel//\//_}
-        { printf '\n'; cat "$file"; } | seed list_reader_fuzzer "$name"
-        case "$file" in
-        *.med | *.max | *.min) seed coefficients_fuzzer "$name" <"$file" ;;
-        *.pst) { printf 'S0\n'; cat "$file"; } | seed locations_fuzzer "$name" ;;
-        *.dat) { printf 'P1\n'; cat "$file"; } | seed locations_fuzzer "$name" ;;
-        *tsm*.txt) { printf '\n'; cat "$file"; } | seed series_fuzzer "$name" ;;
-        esac
-    done < <(find "$dir" -type f -print0)
+list_files() {
+    find "$root/tests/data" -type f \( -name '*.med' -o -name '*.max' -o -name '*.min' -o -name '*.pst' \
+        -o -name '*.dat' -o -name 'tsm*.txt' \) -print0 2>/dev/null
+    find "$root/data" -maxdepth 1 -type f \( -name '*.med' -o -name '*.max' -o -name '*.min' -o -name '*.pst' \
+        -o -name '*.dat' -o -name 'tsm*.txt' \) -print0 2>/dev/null
+}
+while IFS= read -r -d '' file; do
+    [ "$(stat -c %s "$file")" -le "$max_fixture_bytes" ] || continue
+    rel=${file#"$root"/}
+    name=${rel//\//_}
+    { printf '\n'; cat "$file"; } | seed list_reader_fuzzer "$name"
+    case "$file" in
+    *.med | *.max | *.min) seed coefficients_fuzzer "$name" <"$file" ;;
+    *.pst) { printf 'S0\n'; cat "$file"; } | seed locations_fuzzer "$name" ;;
+    *.dat) { printf 'P1\n'; cat "$file"; } | seed locations_fuzzer "$name" ;;
+    *) { printf '\n'; cat "$file"; } | seed series_fuzzer "$name" ;;
+    esac
     # An area's three coefficient files as one input, in the order they are loaded.
-    while IFS= read -r -d '' med; do
-        stem=${med%.med}
-        [ -f "$stem.max" ] && [ -f "$stem.min" ] || continue
-        rel=${stem#"$root"/}
-        { cat "$med"; printf '\n#FILE#\n'; cat "$stem.max"; printf '\n#FILE#\n'; cat "$stem.min"; } |
-            seed coefficients_fuzzer "${rel//\//_}_three"
-    done < <(find "$dir" -type f -name '*.med' -print0)
-done
+    if [[ $file == *.med && -f ${file%.med}.max && -f ${file%.med}.min ]]; then
+        stem=${file%.med}
+        { cat "$file"; printf '\n#FILE#\n'; cat "$stem.max"; printf '\n#FILE#\n'; cat "$stem.min"; } |
+            seed coefficients_fuzzer "${name%.med}_three"
+    fi
+done < <(list_files)
 
 for t in "${targets[@]}"; do
     echo "$t: $(find "$out/$t" -type f | wc -l) seeds"

@@ -13,7 +13,7 @@ build=$(cd "${2:-$root/build-fuzz}" && pwd)
 targets=(
     list_reader_fuzzer:8192:list
     coefficients_fuzzer:16384:list
-    locations_fuzzer:16384:list
+    locations_fuzzer:32768:list
     series_fuzzer:32768:list
     picture_fuzzer:512:picture
 )
