@@ -152,6 +152,18 @@ private slots:
         QCOMPARE(text("Text3"), QString::fromUtf8("  Mês: ") + shown);
     }
 
+    void draggingTheThumbWaitsForTheRelease()
+    {
+        auto* scrollBar = control<QScrollBar>("HScroll1");
+        scrollBar->setSliderDown(true);
+        scrollBar->setSliderPosition(12);
+        QCOMPARE(m_form->state().month, 0);
+        QCOMPARE(control<QLineEdit>("Text1")->text(), QStringLiteral("Todos"));
+        scrollBar->setSliderDown(false);
+        QCOMPARE(m_form->state().month, 12);
+        QCOMPARE(text("Text3"), QString::fromUtf8("  Mês: Dezembro"));
+    }
+
     void scrollBarArrowStepsOneMonth()
     {
         auto* scrollBar = control<QScrollBar>("HScroll1");
