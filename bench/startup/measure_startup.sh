@@ -35,35 +35,39 @@ export RUZERUR_EXIT_AFTER_FIRST_PAINT=1
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# One run: prints "milliseconds peak-kilobytes".
+# One run: prints "wall-milliseconds cpu-milliseconds peak-kilobytes". CPU time (user + system)
+# is steadier than wall time on a busy machine.
 run_once() {
-    local start end rss
+    local start end
     start=$(date +%s%N)
-    /usr/bin/time -f "%M" -o /tmp/ruzerur_startup_rss.$$ "$1" >/dev/null 2>&1
+    /usr/bin/time -f "%M %U %S" -o /tmp/ruzerur_startup_time.$$ "$1" >/dev/null 2>&1
     end=$(date +%s%N)
-    rss=$(tail -n 1 /tmp/ruzerur_startup_rss.$$)
-    echo "$(((end - start) / 1000000)) $rss"
+    read -r kb user system < <(tail -n 1 /tmp/ruzerur_startup_time.$$)
+    echo "$(((end - start) / 1000000)) $(awk -v u="$user" -v s="$system" 'BEGIN {printf "%d", (u + s) * 1000}') $kb"
 }
 
 measure() {
-    local exe=$1 times=() rsses=()
+    local exe=$1 walls=() cpus=() rsses=()
     run_once "$exe" >/dev/null # warm the file cache
     for _ in $(seq "$runs"); do
-        read -r ms kb < <(run_once "$exe")
-        times+=("$ms")
+        read -r wall cpu kb < <(run_once "$exe")
+        walls+=("$wall")
+        cpus+=("$cpu")
         rsses+=("$kb")
     done
-    echo "$(printf '%s\n' "${times[@]}" | median) $(printf '%s\n' "${rsses[@]}" | median)"
+    echo "$(printf '%s\n' "${walls[@]}" | median) $(printf '%s\n' "${cpus[@]}" | median)" \
+        "$(printf '%s\n' "${rsses[@]}" | median)"
 }
 
-read -r program_ms program_kb < <(measure "$program")
-read -r bare_ms bare_kb < <(measure "$bare")
-rm -f /tmp/ruzerur_startup_rss.$$
+read -r program_ms program_cpu program_kb < <(measure "$program")
+read -r bare_ms bare_cpu bare_kb < <(measure "$bare")
+rm -f /tmp/ruzerur_startup_time.$$
 
 echo "platform: $platform; $runs runs each, medians"
-awk -v pm="$program_ms" -v pk="$program_kb" -v bm="$bare_ms" -v bk="$bare_kb" 'BEGIN {
-    printf "%-12s %10s %14s\n", "", "start (ms)", "peak RSS (MB)"
-    printf "%-12s %10d %14.1f\n", "ruzerur", pm, pk / 1024
-    printf "%-12s %10d %14.1f\n", "bare window", bm, bk / 1024
-    printf "ratio: time %.2f, memory %.2f\n", pm / bm, pk / bk
+awk -v pm="$program_ms" -v pc="$program_cpu" -v pk="$program_kb" \
+    -v bm="$bare_ms" -v bc="$bare_cpu" -v bk="$bare_kb" 'BEGIN {
+    printf "%-12s %10s %10s %14s\n", "", "wall (ms)", "CPU (ms)", "peak RSS (MB)"
+    printf "%-12s %10d %10d %14.1f\n", "ruzerur", pm, pc, pk / 1024
+    printf "%-12s %10d %10d %14.1f\n", "bare window", bm, bc, bk / 1024
+    printf "ratio: wall %.2f, CPU %.2f, memory %.2f\n", pm / bm, (bc ? pc / bc : 0), pk / bk
 }'
