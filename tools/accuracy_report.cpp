@@ -17,8 +17,14 @@ constexpr std::array<const char*, areas + 1> area_names{"", "Área 1 (MA, PI)", 
 constexpr std::array<const char*, kinds + 1> kind_names{"", "mean", "maximum", "minimum"};
 constexpr std::array<double, kinds + 1> targets{0, 0.7, 1.0, 1.0};
 
-std::string f2(double v) { return fixed_text(v, 2); }
-std::string f3(double v) { return fixed_text(v, 3); }
+std::string f2(double v)
+{
+    return fixed_text(v, 2);
+}
+std::string f3(double v)
+{
+    return fixed_text(v, 3);
+}
 
 // A readable name per station code: the 1961-1990 list writes names with accents and capitals.
 std::map<std::string, std::string> station_names(const std::vector<normal_row>& rows)
@@ -36,7 +42,8 @@ std::map<std::string, std::string> station_names(const std::vector<normal_row>& 
 
 std::string summary_table(const setting_summary& s)
 {
-    std::string t = "| Area | mean (target ≤ 0.7) | maximum (target ≤ 1.0) | minimum (target ≤ 1.0) |\n|---|---|---|---|\n";
+    std::string t =
+        "| Area | mean (target ≤ 0.7) | maximum (target ≤ 1.0) | minimum (target ≤ 1.0) |\n|---|---|---|---|\n";
     for (int area = 1; area <= areas; ++area) {
         t += std::string("| ") + area_names[static_cast<std::size_t>(area)];
         for (int kind = 1; kind <= kinds; ++kind) {
@@ -75,7 +82,8 @@ std::string area_section(int area, const area_fits& fits, const std::map<std::st
         const area_kind_fit& fit = fits.kind[k];
         const area_kind_input& input = fits.input[k];
         t += std::string("### ") + kind_names[k] + " temperature\n\n";
-        t += "Terms: " + term_names(fit.form.terms) + (fit.form.given_lapse ? ", alt at the regional lapse rate" : "") + ".";
+        t += "Terms: " + term_names(fit.form.terms) + (fit.form.given_lapse ? ", alt at the regional lapse rate" : "") +
+             ".";
         if (fit.form.ridge > 0) t += " Ridge penalty " + shortest_text(fit.form.ridge) + ".";
         if (!input.check_places.empty()) {
             double steep = 1, gentle = -1;
@@ -147,7 +155,9 @@ std::string accuracy_report_text(const normals_source& source, const fit_setting
     for (int area = 1; area <= areas; ++area)
         for (int kind = 1; kind <= kinds; ++kind)
             for (int month = 1; month <= months; ++month) {
-                const month_fit& m = fits[static_cast<std::size_t>(area)].kind[static_cast<std::size_t>(kind)].month[static_cast<std::size_t>(month)];
+                const month_fit& m = fits[static_cast<std::size_t>(area)]
+                                         .kind[static_cast<std::size_t>(kind)]
+                                         .month[static_cast<std::size_t>(month)];
                 fewest = std::min(fewest, m.area_stations);
                 most = std::max(most, m.area_stations);
             }
@@ -166,7 +176,8 @@ std::string accuracy_report_text(const normals_source& source, const fit_setting
          "station's value for a kind and month is its 1991-2020 normal; failing that its 2008-2022 mean, failing "
          "that its 1961-1990 normal, each of the last two shifted by the mean difference (1991-2020 − period) at "
          "the stations of the nine states that have both (table below): " +
-         offset_range(normal_period::years_1961_1990) + " for 1961-1990, " + offset_range(normal_period::years_2008_2022) +
+         offset_range(normal_period::years_1961_1990) + " for 1961-1990, " +
+         offset_range(normal_period::years_2008_2022) +
          " for 2008-2022. Unshifted, the periods would blur the surface by as much.\n";
     t += "- **Flagged rows dropped.** Fortaleza 82397 1961-1990 (its mean row repeats the maximum) and Itabuna "
          "83347 2008-2022 (altitude 0 in its source).\n";

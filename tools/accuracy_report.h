@@ -10,7 +10,8 @@
 namespace data_tools {
 
 /// Medians over months of the cross-validated RMSE, by area 1..3 and kind 1..3, of one setting.
-struct setting_summary {
+struct setting_summary
+{
     std::string label;
     std::array<std::array<double, kinds + 1>, areas + 1> median{};
 };

@@ -20,7 +20,8 @@ inline constexpr int base_first_year = 1991;
 inline constexpr int base_last_year = 2020;
 
 /// A monthly index as PSL publishes it; a missing month holds no value.
-struct monthly_index {
+struct monthly_index
+{
     int first_year = 0;
     std::vector<std::array<std::optional<double>, 12>> years; ///< first_year, first_year + 1, ...
 };
@@ -30,10 +31,11 @@ struct monthly_index {
 monthly_index read_psl_index(const std::filesystem::path& path);
 
 /// One row of the anomaly file.
-struct anomaly_row {
+struct anomaly_row
+{
     double anomaly = 0; ///< °C
     int year = 0;
-    int month = 0;      ///< 1..12
+    int month = 0; ///< 1..12
 };
 
 /// The index from January 1950 to its last month with a value, each month less its 1991-2020 mean

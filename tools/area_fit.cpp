@@ -126,7 +126,8 @@ double month_fit::cv_bias() const
 namespace {
 
 // The samples of every month and the regional lapse rates with one station set aside.
-struct fold {
+struct fold
+{
     std::array<std::vector<sample>, months + 1> month;
     std::array<std::optional<double>, months + 1> lapse;
 };

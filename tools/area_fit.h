@@ -22,7 +22,8 @@ inline constexpr double gentlest_lapse = -0.002;
 inline constexpr term_set regional_terms = 0xBF;
 
 /// The samples of one area and kind, month by month.
-struct area_kind_input {
+struct area_kind_input
+{
     int area = 0;
     int kind = 0;
     std::vector<std::string> stations;                  ///< station codes; a sample's station indexes this
@@ -47,20 +48,22 @@ std::optional<double> regional_lapse(const std::vector<sample>& region);
 bool plausible_lapse(const raw_coefficients& c, const std::vector<position>& places);
 
 /// One month's outcome.
-struct month_fit {
+struct month_fit
+{
     raw_coefficients coefficients{}; ///< c1..c10 of the raw coordinates
     double r_squared = 0;            ///< of the fit over all its samples
     int area_stations = 0;
     int neighbour_stations = 0;
-    std::vector<double> cv_errors;   ///< estimate - observed at each area station, left out of the whole procedure
-    std::vector<int> cv_stations;    ///< the station of each error
+    std::vector<double> cv_errors; ///< estimate - observed at each area station, left out of the whole procedure
+    std::vector<int> cv_stations;  ///< the station of each error
 
     double cv_rmse() const;
     double cv_bias() const;
 };
 
 /// Outcome for one area and kind.
-struct area_kind_fit {
+struct area_kind_fit
+{
     surface_form form;
     std::array<month_fit, months + 1> month; ///< 1..12; element 0 unused
 };

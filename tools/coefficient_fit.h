@@ -15,7 +15,8 @@ namespace data_tools {
 inline constexpr int areas = 3;
 
 /// The station normals and what the fit derives from them, read once.
-struct normals_source {
+struct normals_source
+{
     std::vector<normal_row> rows;
     std::map<std::string, position> recent;
     period_offsets offsets;
@@ -26,12 +27,13 @@ struct normals_source {
 normals_source read_normals_source(const std::filesystem::path& folder);
 
 /// How a set of coefficient files is made.
-struct fit_settings {
-    std::string label;                 ///< one line for the accuracy report
+struct fit_settings
+{
+    std::string label; ///< one line for the accuracy report
     harmonising how;
-    double neighbour_radius_km = 0;    ///< stations of other areas this close to one of the area's join its fit
+    double neighbour_radius_km = 0; ///< stations of other areas this close to one of the area's join its fit
     std::vector<surface_form> candidates;
-    bool check_lapse = true;           ///< only surfaces with a plausible lapse rate at the check places
+    bool check_lapse = true; ///< only surfaces with a plausible lapse rate at the check places
 };
 
 /// The settings of the shipped files.
@@ -41,7 +43,8 @@ fit_settings shipped_settings();
 std::vector<fit_settings> alternative_settings();
 
 /// The fits of one area, by kind 1..3 (element 0 unused), with the samples they were made from.
-struct area_fits {
+struct area_fits
+{
     std::array<area_kind_input, kinds + 1> input;
     std::array<area_kind_fit, kinds + 1> kind;
 };
@@ -54,7 +57,8 @@ using area_places = std::array<std::vector<position>, areas + 1>;
 
 /// Fits every area and kind with the settings; check_places are where each area's lapse rate must
 /// be plausible. @throws tool_error when an area has too few stations.
-all_area_fits fit_all_areas(const normals_source& source, const fit_settings& settings, const area_places& check_places);
+all_area_fits fit_all_areas(const normals_source& source, const fit_settings& settings,
+                            const area_places& check_places);
 
 /// Median over the twelve months of the cross-validated RMSE.
 double median_cv_rmse(const area_kind_fit& fit);

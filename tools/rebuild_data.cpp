@@ -31,8 +31,7 @@ void write_coefficients(const std::filesystem::path& output, const all_area_fits
                 area_code(area) + std::string(engine::temperature_kinds[static_cast<std::size_t>(kind)].file_suffix);
             write_output_file(output / name, coefficient_file_text(fit));
             log << name << ": terms " << term_names(fit.form.terms) << (fit.form.given_lapse ? ", regional lapse" : "")
-                << "; median cross-validated RMSE "
-                << fixed_text(median_cv_rmse(fit), 2) << " °C\n";
+                << "; median cross-validated RMSE " << fixed_text(median_cv_rmse(fit), 2) << " °C\n";
         }
     }
 }

@@ -16,7 +16,8 @@ namespace data_tools {
 
 namespace {
 
-struct state_info {
+struct state_info
+{
     std::string_view uf;
     int ibge;
     int area;
@@ -137,9 +138,8 @@ std::vector<rain_gauge> area_station_list(const std::vector<rain_gauge>& gauges,
     std::vector<rain_gauge> candidates;
     for (const rain_gauge& g : gauges) {
         if (area_of_state(g.uf) != area) continue;
-        const bool near = std::any_of(fitted_places.begin(), fitted_places.end(), [&](const position& p) {
-            return distance_km(p, g.place) <= max_distance_km;
-        });
+        const bool near = std::any_of(fitted_places.begin(), fitted_places.end(),
+                                      [&](const position& p) { return distance_km(p, g.place) <= max_distance_km; });
         if (near) candidates.push_back(g);
     }
     return thin_evenly(candidates, max_stations);

@@ -19,7 +19,8 @@ namespace data_tools {
 inline constexpr std::size_t max_stations = 500;
 
 /// One rain gauge of the inventory.
-struct rain_gauge {
+struct rain_gauge
+{
     long code = 0;    ///< ANA station code (written with 8 digits)
     std::string name; ///< as given
     std::string uf;   ///< state, two letters

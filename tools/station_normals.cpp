@@ -15,7 +15,8 @@ namespace {
 
 normal_period parse_period(const std::string& text, const std::string& where)
 {
-    for (const auto p : {normal_period::years_1961_1990, normal_period::years_1991_2020, normal_period::years_2008_2022})
+    for (const auto p :
+         {normal_period::years_1961_1990, normal_period::years_1991_2020, normal_period::years_2008_2022})
         if (text == period_label(p)) return p;
     throw tool_error(where + ": unknown period \"" + text + "\"");
 }
@@ -24,8 +25,8 @@ int whole_number(const std::string& text, int min, int max, const std::string& w
 {
     const double value = required_number(text, what);
     if (value != std::floor(value) || value < min || value > max)
-        throw tool_error(what + ": expected a whole number from " + std::to_string(min) + " to " +
-                         std::to_string(max) + ", found \"" + text + "\"");
+        throw tool_error(what + ": expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                         ", found \"" + text + "\"");
     return static_cast<int>(value);
 }
 
@@ -39,9 +40,12 @@ std::string file_error(const std::filesystem::path& path, const std::exception& 
 const char* period_label(normal_period period)
 {
     switch (period) {
-    case normal_period::years_1961_1990: return "1961-1990";
-    case normal_period::years_1991_2020: return "1991-2020";
-    case normal_period::years_2008_2022: return "2008-2022";
+    case normal_period::years_1961_1990:
+        return "1961-1990";
+    case normal_period::years_1991_2020:
+        return "1991-2020";
+    case normal_period::years_2008_2022:
+        return "2008-2022";
     }
     return "";
 }
@@ -91,8 +95,8 @@ std::map<std::string, position> read_recent_positions(const std::filesystem::pat
                        "l61_lat", "l61_alt_m");
         std::string code;
         std::array<std::string, 15> f;
-        while (in.read_row(code, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12],
-                           f[13], f[14])) {
+        while (in.read_row(code, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13],
+                           f[14])) {
             const std::string where = index_csv.string() + " line " + std::to_string(in.get_file_line());
             for (std::size_t list = 0; list < 5; ++list) {
                 const auto lon = optional_number(f[3 * list], where);
@@ -142,7 +146,8 @@ period_offsets compute_offsets(const std::vector<normal_row>& rows)
                 int n = 0;
                 for (const auto& [key, row] : by_key) {
                     if (std::get<1>(key) != month || std::get<2>(key) != static_cast<int>(p)) continue;
-                    const auto base = by_key.find({std::get<0>(key), month, static_cast<int>(normal_period::years_1991_2020)});
+                    const auto base =
+                        by_key.find({std::get<0>(key), month, static_cast<int>(normal_period::years_1991_2020)});
                     if (base == by_key.end() || !base->second->value[k] || !row->value[k]) continue;
                     sum += *base->second->value[k] - *row->value[k];
                     ++n;

@@ -25,18 +25,19 @@ inline constexpr int period_count = 3;
 const char* period_label(normal_period period);
 
 /// One row of the source table: a station, a month and a period.
-struct normal_row {
+struct normal_row
+{
     normal_period period = normal_period::years_1991_2020;
     std::string code; ///< INMET station code
     std::string name;
-    std::string uf;   ///< state, two letters
-    int area = 0;     ///< 1 MA+PI, 2 CE+RN+PB+PE, 3 AL+SE+BA
-    double lon = 0;   ///< decimal degrees, negative west
-    double lat = 0;   ///< decimal degrees, negative south
-    double alt = 0;   ///< metres
-    int month = 0;    ///< 1..12
+    std::string uf;                                     ///< state, two letters
+    int area = 0;                                       ///< 1 MA+PI, 2 CE+RN+PB+PE, 3 AL+SE+BA
+    double lon = 0;                                     ///< decimal degrees, negative west
+    double lat = 0;                                     ///< decimal degrees, negative south
+    double alt = 0;                                     ///< metres
+    int month = 0;                                      ///< 1..12
     std::array<std::optional<double>, kinds + 1> value; ///< °C by kind 1..3; element 0 unused
-    bool flagged = false; ///< the source marks the row as suspect
+    bool flagged = false;                               ///< the source marks the row as suspect
 };
 
 /// Reads the long table of station normals. Every row is kept, flagged ones too.
@@ -44,7 +45,8 @@ struct normal_row {
 std::vector<normal_row> read_normal_rows(const std::filesystem::path& csv);
 
 /// A station's place: decimal degrees and metres.
-struct position {
+struct position
+{
     double lon = 0;
     double lat = 0;
     double alt = 0;
@@ -58,7 +60,8 @@ std::map<std::string, position> read_recent_positions(const std::filesystem::pat
 
 /// What is added to a period's values to bring them to the 1991-2020 base: by period, kind and
 /// month, the mean over the stations that have both of (1991-2020 value - period's value).
-struct period_offsets {
+struct period_offsets
+{
     std::array<std::array<std::array<double, months + 1>, kinds + 1>, period_count> shift{};
     std::array<std::array<std::array<int, months + 1>, kinds + 1>, period_count> stations{};
 
@@ -71,18 +74,20 @@ struct period_offsets {
 period_offsets compute_offsets(const std::vector<normal_row>& rows);
 
 /// One station's value for one kind and month, on the 1991-2020 base.
-struct observation {
+struct observation
+{
     std::string code;
     std::string name;
     std::string uf;
     int area = 0;
     position place;
-    double value = 0;         ///< °C, offset included
+    double value = 0; ///< °C, offset included
     normal_period source = normal_period::years_1991_2020;
 };
 
 /// How observations are chosen.
-struct harmonising {
+struct harmonising
+{
     bool recent_positions = true; ///< place every value at the station's most recent position
     bool shift_1961_1990 = true;  ///< bring 1961-1990 normals to the 1991-2020 base
     bool shift_2008_2022 = true;  ///< bring 2008-2022 means to the 1991-2020 base

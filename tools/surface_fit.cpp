@@ -11,20 +11,24 @@ namespace data_tools {
 namespace {
 
 // Coordinates (0 lon, 1 lat, 2 alt) multiplied in each term; -1 for none. Term k is index k - 1.
-struct term_factors {
+struct term_factors
+{
     int first;
     int second;
 };
-constexpr std::array<term_factors, model_terms> factors{{
-    {-1, -1}, {0, -1}, {1, -1}, {2, -1}, {0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}}};
+constexpr std::array<term_factors, model_terms> factors{
+    {{-1, -1}, {0, -1}, {1, -1}, {2, -1}, {0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}}};
 
-constexpr std::array<const char*, model_terms> names{"1",   "lon",  "lat",     "alt",     "lon²",
+constexpr std::array<const char*, model_terms> names{"1",    "lon",  "lat",     "alt",     "lon²",
                                                      "lat²", "alt²", "lon·lat", "lon·alt", "lat·alt"};
 
 // Terms that hold the altitude: alt, alt², lon·alt, lat·alt.
 constexpr term_set altitude_terms = (1U << 3) | (1U << 6) | (1U << 8) | (1U << 9);
 
-bool has(term_set terms, int k) { return (terms >> (k - 1)) & 1U; }
+bool has(term_set terms, int k)
+{
+    return (terms >> (k - 1)) & 1U;
+}
 
 // Term k (1..10) whose coordinates are the pair (i, j), i <= j, or the single i (j = -1).
 int term_of(int i, int j)
@@ -188,7 +192,8 @@ namespace {
 
 // The design with, under a ridge penalty, one extra row per penalised term (sqrt(ridge) in that
 // term's column, target 0): least squares on it is the penalised fit.
-struct problem {
+struct problem
+{
     Eigen::MatrixXd x;
     Eigen::VectorXd y;
     Eigen::Index rows = 0; ///< rows of real samples; the penalty rows follow
@@ -205,7 +210,8 @@ problem make_problem(const std::vector<sample>& samples, const surface_form& for
     const Eigen::MatrixXd x = design(samples, fitted_terms(form), scale);
     Eigen::VectorXd y = values(samples);
     if (form.given_lapse)
-        for (std::size_t i = 0; i < samples.size(); ++i) y(static_cast<Eigen::Index>(i)) -= lapse * samples[i].place.alt;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            y(static_cast<Eigen::Index>(i)) -= lapse * samples[i].place.alt;
     p.rows = x.rows();
     const Eigen::Index penalised = form.ridge > 0 ? x.cols() - 1 : 0;
     p.x = Eigen::MatrixXd::Zero(x.rows() + penalised, x.cols());

@@ -46,15 +46,17 @@ std::vector<term_set> horizontal_term_sets();
 using raw_coefficients = std::array<double, model_terms + 1>;
 
 /// One station's value in a fit.
-struct sample {
-    int station = 0;     ///< index of the station, the unit left out in cross-validation
+struct sample
+{
+    int station = 0; ///< index of the station, the unit left out in cross-validation
     position place;
-    double value = 0;    ///< °C
-    bool scored = true;  ///< counts in cross-validation scores (a station of the area itself)
+    double value = 0;   ///< °C
+    bool scored = true; ///< counts in cross-validation scores (a station of the area itself)
 };
 
 /// Centre and spread of longitude, latitude and altitude used to scale the fitting problem.
-struct scaling {
+struct scaling
+{
     std::array<double, 3> centre{0, 0, 0};
     std::array<double, 3> spread{1, 1, 1};
 };
@@ -64,7 +66,8 @@ scaling scaling_of(const std::vector<position>& places);
 
 /// A surface to fit: its terms, a ridge penalty on every term but c1 in scaled coordinates (0 for
 /// plain least squares), and whether the altitude coefficient c4 is given rather than fitted.
-struct surface_form {
+struct surface_form
+{
     term_set terms = all_terms;
     double ridge = 0;
     bool given_lapse = false; ///< c4 is the lapse passed to the fit; terms then hold no altitude term

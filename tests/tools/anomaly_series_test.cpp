@@ -17,7 +17,8 @@ using namespace data_tools;
 
 // An index file in PSL's layout with value(year, month) = 0.01 (year - 2000) + 0.1 month; the
 // last year holds last_month months, the rest marked missing.
-std::string psl_text(int first_year, int last_year, int last_month, const std::string& gap = "", const std::string& eol = "\n")
+std::string psl_text(int first_year, int last_year, int last_month, const std::string& gap = "",
+                     const std::string& eol = "\n")
 {
     std::string text = " " + std::to_string(first_year) + " " + std::to_string(last_year) + eol;
     for (int year = first_year; year <= last_year; ++year) {
@@ -53,7 +54,8 @@ TEST_F(AnomalySeries, RecentredOnThe1991To2020MeansFrom1950ToTheLastMonthGiven)
     EXPECT_EQ(rows.back().year, 2024);
     EXPECT_EQ(rows.back().month, 8);
     // The 1991-2020 mean of each month is 0.055 + 0.1 month, so only the year's part is left.
-    for (const anomaly_row& r : rows) ASSERT_NEAR(r.anomaly, 0.01 * (r.year - 2000) - 0.055, 0.0005) << r.year << "-" << r.month;
+    for (const anomaly_row& r : rows)
+        ASSERT_NEAR(r.anomaly, 0.01 * (r.year - 2000) - 0.055, 0.0005) << r.year << "-" << r.month;
     EXPECT_EQ(anomaly_file_text(rows).substr(0, 28), "896\r\n-0.555 1950 1\r\n-0.555 1");
 }
 

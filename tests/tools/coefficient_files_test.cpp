@@ -18,7 +18,8 @@ area_kind_fit made_up_fit(double base)
     for (int month = 1; month <= months; ++month) {
         month_fit& m = fit.month[static_cast<std::size_t>(month)];
         for (int k = 1; k <= model_terms; ++k)
-            m.coefficients[static_cast<std::size_t>(k)] = k == 1 ? base + month / 3.0 : (k % 2 ? -1.0 : 1.0) / (k * 7919.0);
+            m.coefficients[static_cast<std::size_t>(k)] =
+                k == 1 ? base + month / 3.0 : (k % 2 ? -1.0 : 1.0) / (k * 7919.0);
         m.coefficients[7] = 0;
         m.r_squared = 0.9 + month / 1000.0;
     }
@@ -32,7 +33,8 @@ TEST_F(CoefficientFiles, ProgramReadsBackEveryCoefficientExactly)
     const std::array<area_kind_fit, 3> fits{made_up_fit(26), made_up_fit(32), made_up_fit(21)};
     const char* suffixes[] = {".med", ".max", ".min"};
     for (int kind = 1; kind <= 3; ++kind)
-        write_output_file(dir / (std::string("mapi") + suffixes[kind - 1]), coefficient_file_text(fits[static_cast<std::size_t>(kind - 1)]));
+        write_output_file(dir / (std::string("mapi") + suffixes[kind - 1]),
+                          coefficient_file_text(fits[static_cast<std::size_t>(kind - 1)]));
 
     const engine::coef_table table = engine::load_coefficients(dir, "mapi");
     for (int kind = 1; kind <= 3; ++kind)

@@ -10,10 +10,10 @@
 
 namespace {
 
-const std::set<std::string> rebuilt_files{
-    "ACCURACY.md",         "alseba.max",    "alseba.med",  "alseba.min",     "alseba_postos.pst",
-    "cernpbpe.max",        "cernpbpe.med",  "cernpbpe.min", "cernpbpe_postos.pst", "mapi.max",
-    "mapi.med",            "mapi.min",      "mapi_postos.pst", "tsm_tropical.txt"};
+const std::set<std::string> rebuilt_files{"ACCURACY.md",         "alseba.max",      "alseba.med",   "alseba.min",
+                                          "alseba_postos.pst",   "cernpbpe.max",    "cernpbpe.med", "cernpbpe.min",
+                                          "cernpbpe_postos.pst", "mapi.max",        "mapi.med",     "mapi.min",
+                                          "mapi_postos.pst",     "tsm_tropical.txt"};
 
 using RebuildData = tool_test::temp_dir_test;
 

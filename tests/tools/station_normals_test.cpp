@@ -15,14 +15,14 @@ const char* header = "source,period,code,name,uf,area,lon,lat,alt_m,month,tmean_
                      "n_years_tmax,n_years_tmin,station_complete_all_12_months_all_3_kinds,qc_note\n";
 
 // One row per month 1..12 with the same values, except where a month is left out.
-std::string rows(const std::string& period, const std::string& code, const std::string& place, const std::string& values,
-                 const std::string& note = "", int skip_month = 0)
+std::string rows(const std::string& period, const std::string& code, const std::string& place,
+                 const std::string& values, const std::string& note = "", int skip_month = 0)
 {
     std::string text;
     for (int month = 1; month <= 12; ++month)
         if (month != skip_month)
-            text += "src," + period + "," + code + ",\"Name, " + code + "\",CE,2," + place + "," + std::to_string(month) +
-                    "," + values + ",30,30,30,yes," + note + "\n";
+            text += "src," + period + "," + code + ",\"Name, " + code + "\",CE,2," + place + "," +
+                    std::to_string(month) + "," + values + ",30,30,30,yes," + note + "\n";
     return text;
 }
 
@@ -41,11 +41,12 @@ TEST_F(StationNormals, PrefersThe1991To2020NormalThenTheShiftedOthers)
     // Station 1 has all periods; 2 has 1991-2020 and 1961-1990; 3 has 1991-2020 and 2008-2022;
     // 4 has only 1961-1990 and 5 only 2008-2022.
     const std::string place = "-38.5,-3.8,30";
-    const auto all = read(rows("1991-2020", "1", place, "27.0,31.0,24.0") + rows("2008-2022", "1", place, "27.3,31.4,24.0") +
-                          rows("1961-1990", "1", place, "26.0,30.0,23.0") + rows("1991-2020", "2", place, "26.0,30.0,22.0") +
-                          rows("1961-1990", "2", place, "25.4,29.0,21.6") + rows("1991-2020", "3", place, "28.0,33.0,23.0") +
-                          rows("2008-2022", "3", place, "28.1,33.2,23.2") + rows("1961-1990", "4", place, "24.0,29.0,19.0") +
-                          rows("2008-2022", "5", place, "25.0,30.0,20.0"));
+    const auto all =
+        read(rows("1991-2020", "1", place, "27.0,31.0,24.0") + rows("2008-2022", "1", place, "27.3,31.4,24.0") +
+             rows("1961-1990", "1", place, "26.0,30.0,23.0") + rows("1991-2020", "2", place, "26.0,30.0,22.0") +
+             rows("1961-1990", "2", place, "25.4,29.0,21.6") + rows("1991-2020", "3", place, "28.0,33.0,23.0") +
+             rows("2008-2022", "3", place, "28.1,33.2,23.2") + rows("1961-1990", "4", place, "24.0,29.0,19.0") +
+             rows("2008-2022", "5", place, "25.0,30.0,20.0"));
     const period_offsets offsets = compute_offsets(all);
     // 1961-1990: station 1 +1.0, station 2 +0.6 on the mean; 2008-2022: -0.3 and -0.1.
     EXPECT_NEAR(offsets.at(normal_period::years_1961_1990, 1, 5), 0.8, 1e-12);
@@ -72,10 +73,11 @@ TEST_F(StationNormals, PrefersThe1991To2020NormalThenTheShiftedOthers)
 TEST_F(StationNormals, FlaggedRowsAndMissingValuesAreSkipped)
 {
     const std::string place = "-38.5,-3.8,30";
-    const auto all = read(rows("1991-2020", "1", place, "27.0,31.0,24.0") + rows("1961-1990", "1", place, "31.0,30.0,23.0", "suspect") +
-                          rows("2008-2022", "1", place, "27.5,31.5,24.0") + rows("1991-2020", "2", place, ",30.0,22.0") +
-                          rows("1961-1990", "2", place, "25.0,29.4,21.4") + rows("2008-2022", "2", place, "26.2,30.0,22.0") +
-                          rows("1991-2020", "3", place, "28.0,32.0,23.0") + rows("1961-1990", "3", place, "27.0,31.2,22.4"));
+    const auto all = read(
+        rows("1991-2020", "1", place, "27.0,31.0,24.0") + rows("1961-1990", "1", place, "31.0,30.0,23.0", "suspect") +
+        rows("2008-2022", "1", place, "27.5,31.5,24.0") + rows("1991-2020", "2", place, ",30.0,22.0") +
+        rows("1961-1990", "2", place, "25.0,29.4,21.4") + rows("2008-2022", "2", place, "26.2,30.0,22.0") +
+        rows("1991-2020", "3", place, "28.0,32.0,23.0") + rows("1961-1990", "3", place, "27.0,31.2,22.4"));
     const period_offsets offsets = compute_offsets(all);
     // Station 1's 1961-1990 row is flagged: the maxima of stations 2 (+0.6) and 3 (+0.8) count.
     EXPECT_NEAR(offsets.at(normal_period::years_1961_1990, 2, 1), 0.7, 1e-12);
@@ -110,13 +112,14 @@ TEST_F(StationNormals, ValuesMoveToTheMostRecentPositionWhenAsked)
 
 TEST_F(StationNormals, RecentPositionsTakeTheNewestCompleteList)
 {
-    tool_test::write_file(dir / "index.csv",
-                          "code,name,uf,area,l61_lon,l61_lat,l61_alt_m,l81_lon,l81_lat,l81_alt_m,l91_lon,l91_lat,l91_alt_m,"
-                          "cat_lon,cat_lat,cat_alt_m,bd_lon,bd_lat,bd_alt_m,complete_normals_periods\n"
-                          "1,A,CE,2,-1,-1,10,-2,-2,20,-3,-3,30,-4,-4,40,-5,-5,50,\n"
-                          "2,B,CE,2,-1,-1,10,-2,-2,20,,,,-4,-4,40,-5,-5,0,\n"
-                          "3,C,CE,2,-1,-1,10,,,,,,,,,,,,,\n"
-                          "4,D,CE,2,,,,,,,,,,,,,,,,\n");
+    tool_test::write_file(
+        dir / "index.csv",
+        "code,name,uf,area,l61_lon,l61_lat,l61_alt_m,l81_lon,l81_lat,l81_alt_m,l91_lon,l91_lat,l91_alt_m,"
+        "cat_lon,cat_lat,cat_alt_m,bd_lon,bd_lat,bd_alt_m,complete_normals_periods\n"
+        "1,A,CE,2,-1,-1,10,-2,-2,20,-3,-3,30,-4,-4,40,-5,-5,50,\n"
+        "2,B,CE,2,-1,-1,10,-2,-2,20,,,,-4,-4,40,-5,-5,0,\n"
+        "3,C,CE,2,-1,-1,10,,,,,,,,,,,,,\n"
+        "4,D,CE,2,,,,,,,,,,,,,,,,\n");
     const auto recent = read_recent_positions(dir / "index.csv");
     ASSERT_EQ(recent.size(), 3U);
     EXPECT_DOUBLE_EQ(recent.at("1").alt, 30); // the 1991-2020 list

@@ -13,7 +13,8 @@ namespace data_tools {
 // Readable names of the forms in test output.
 void PrintTo(const surface_form& form, std::ostream* out)
 {
-    *out << "{" << term_names(form.terms) << "; ridge " << form.ridge << (form.given_lapse ? "; given lapse" : "") << "}";
+    *out << "{" << term_names(form.terms) << "; ridge " << form.ridge << (form.given_lapse ? "; given lapse" : "")
+         << "}";
 }
 
 } // namespace data_tools
@@ -22,7 +23,10 @@ namespace {
 
 using namespace data_tools;
 
-bool has(term_set terms, int k) { return (terms >> (k - 1)) & 1U; }
+bool has(term_set terms, int k)
+{
+    return (terms >> (k - 1)) & 1U;
+}
 
 // Places spread over the Northeast in a fixed pseudo-random order.
 std::vector<position> places(int count)
@@ -101,7 +105,7 @@ TEST(FitSurface, LeavesAbsentTermsAtZeroAndNeedsEnoughSamples)
     planar[2] = 0.1;
     planar[4] = -0.006;
     const auto ps = places(12);
-    const term_set terms = 0x9; // 1, alt
+    const term_set terms = 0x9;                                                   // 1, alt
     const auto c = fit_surface(samples_of(ps, planar), {0xB, 0}, scaling_of(ps)); // 1, lon, alt
     ASSERT_TRUE(c);
     EXPECT_EQ((*c)[3], 0.0);
