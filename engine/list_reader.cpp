@@ -40,7 +40,11 @@ std::size_t announced_size(unsigned char lead)
 list_reader::list_reader(const std::filesystem::path& path) : m_path(path)
 {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) fail("is a directory");
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::directory) fail("is a directory");
+    // A pipe may block the open for ever and a device may never end: only regular files are read.
+    if (std::filesystem::exists(status) && status.type() != std::filesystem::file_type::regular)
+        fail("is not a regular file");
     if (!m_file.open(path, std::ios::in | std::ios::binary)) fail("cannot open");
 }
 

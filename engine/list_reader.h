@@ -20,7 +20,8 @@ namespace engine {
 class list_reader
 {
 public:
-    /// Opens path for reading. @throws data_error when it is missing, a directory or unreadable.
+    /// Opens path for reading. @throws data_error when it is missing, unreadable or not a regular
+    /// file (a directory, a pipe, a device).
     explicit list_reader(const std::filesystem::path& path);
 
     /// The next item, number or text. @throws data_error at the end of the file, or for an item

@@ -1,6 +1,7 @@
 // A table of broken inputs run through every reader that takes files: the station run, the point
 // run, the series run and the coefficient load. Each must end in the engine's error with every
 // file closed, nothing shown and the coefficient table as it was.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -100,7 +101,7 @@ const std::vector<file_format>& formats()
 }
 
 // How the broken file is made.
-enum class made_as { content, directory, unreadable };
+enum class made_as { content, directory, unreadable, pipe, endless_device };
 
 // The broken file's content, made only when its case runs: some are megabytes long.
 using content_fn = std::function<std::string(const file_format&)>;
@@ -173,6 +174,10 @@ std::vector<failure_case> all_cases()
             [](const file_format& g) { return (g.counted ? "2 " : g.head + " ") + std::string(10'000'000, '9'); });
         add("Directory", fixed(""), made_as::directory);
         add("NoReadPermission", good_file, made_as::unreadable);
+        // Once a hang: opening a pipe that nobody writes waited for ever, and a link to /dev/zero
+        // was read as a name that never ended.
+        add("PipeNobodyWrites", fixed(""), made_as::pipe);
+        add("EndlessDevice", fixed(""), made_as::endless_device);
     }
     return cases;
 }
@@ -220,10 +225,20 @@ TEST_P(FailureTable, EndsInTheEngineErrorWithFilesClosedAndTheTableKept)
     const failure_case& c = GetParam();
     const std::filesystem::path broken = dir / c.format->file;
     std::filesystem::remove(broken);
-    if (c.how == made_as::directory)
+    switch (c.how) {
+    case made_as::directory:
         std::filesystem::create_directory(broken);
-    else
+        break;
+    case made_as::pipe:
+        ASSERT_EQ(::mkfifo(broken.c_str(), 0644), 0);
+        break;
+    case made_as::endless_device:
+        std::filesystem::create_symlink("/dev/zero", broken);
+        break;
+    default:
         write_file(broken, c.content(*c.format));
+        break;
+    }
     if (c.how == made_as::unreadable) std::filesystem::permissions(broken, std::filesystem::perms::none);
 
     const engine::coef_table before = state.coefficients;
@@ -235,7 +250,9 @@ TEST_P(FailureTable, EndsInTheEngineErrorWithFilesClosedAndTheTableKept)
             rights.emplace();
             if (!rights->effective()) GTEST_SKIP() << "cannot give up the right to read every file";
         }
+        ::alarm(60); // a hang ends the test as a failure, not the whole run
         EXPECT_THROW(c.format->run(state, dir, [&] { ++shown; }), engine::data_error);
+        ::alarm(0);
     }
     EXPECT_EQ(test_support::open_descriptor_count(), descriptors);
     EXPECT_EQ(shown, 0);
