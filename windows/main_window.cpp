@@ -20,6 +20,7 @@
 #include "windows/map_picture.h"
 #include "windows/prompts.h"
 #include "windows/state_outlines.h"
+#include "windows/secondary_windows.h"
 #include "windows/twips.h"
 
 namespace {
@@ -362,12 +363,12 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
-    // opened by the chooser / series / information windows
+    openPointChooser(m_state, *this);
 }
 
 void Form1::Command3_Click()
 {
-    // opened by the chooser / series / information windows
+    openSeriesWindow(m_state, *this);
 }
 
 void Form1::Command7_Click()
@@ -383,15 +384,15 @@ void Form1::principal_Click()
 
 void Form1::endereco_Click()
 {
-    // opened by the chooser / series / information windows
+    showAddressWindow(*this);
 }
 
 void Form1::sobre_ruzerur_Click()
 {
-    // opened by the chooser / series / information windows
+    showAboutWindow(*this);
 }
 
 void Form1::ahuda_Click()
 {
-    // opened by the chooser / series / information windows
+    showHelpWindow(*this);
 }
