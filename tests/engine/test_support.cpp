@@ -1,25 +1,11 @@
 // test_support.cpp: temporary folders, fixture files and open-descriptor counts for engine tests.
 #include "test_support.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "engine/app_state.h"
 
 namespace test_support {
-
-void write_file(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 int open_descriptor_count()
 {
@@ -47,13 +33,7 @@ void write_coefficients(const std::filesystem::path& dir, std::string_view area_
 
 void temp_dir_test::SetUp()
 {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    dir = std::filesystem::temp_directory_path() / "ruzerur_tests" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = test_files::fresh_dir_for_current_test("ruzerur_tests");
     engine::init_app_state(state, dir);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app_state.h"
+#include "test_files.h"
 
 namespace test_support {
 
@@ -17,11 +18,8 @@ inline std::filesystem::path data_dir()
     return TEST_DATA_DIR;
 }
 
-/// Writes bytes to path, replacing it.
-void write_file(const std::filesystem::path& path, std::string_view bytes);
-
-/// The whole file as bytes.
-std::string read_file(const std::filesystem::path& path);
+using test_files::read_file;
+using test_files::write_file;
 
 /// Number of file descriptors this process holds open.
 int open_descriptor_count();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 namespace tool_test {
 
 /// Folder of the committed fixtures of these tests.
@@ -21,11 +23,8 @@ inline std::filesystem::path shipped_dir()
     return SHIPPED_DATA_DIR;
 }
 
-/// Writes bytes to path, replacing it.
-void write_file(const std::filesystem::path& path, std::string_view bytes);
-
-/// The whole file as bytes.
-std::string read_file(const std::filesystem::path& path);
+using test_files::read_file;
+using test_files::write_file;
 
 /// A fresh, empty folder per test, removed afterwards.
 class temp_dir_test : public testing::Test
