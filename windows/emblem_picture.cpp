@@ -45,15 +45,7 @@ void drawThermometer(QPainter& painter, const QRectF& rect)
 
 } // namespace
 
-EmblemPicture::EmblemPicture(QWidget* parent) : QFrame(parent)
-{
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-}
+EmblemPicture::EmblemPicture(QWidget* parent) : PictureFrame(parent) {}
 
 void EmblemPicture::paintEvent(QPaintEvent* event)
 {

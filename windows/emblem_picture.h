@@ -2,9 +2,9 @@
 // "Estimativa de Temperatura" and the version.
 #pragma once
 
-#include <QFrame>
+#include "windows/picture_frame.h"
 
-class EmblemPicture final : public QFrame
+class EmblemPicture final : public PictureFrame
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EmblemPicture)

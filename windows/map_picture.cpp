@@ -27,14 +27,8 @@ QString degreeLabel(int degrees, QChar hemisphere)
 } // namespace
 
 MapPicture::MapPicture(int area, std::shared_ptr<const std::vector<StateOutline>> states, QWidget* parent)
-    : QFrame(parent), m_area(area), m_states(std::move(states))
+    : PictureFrame(parent), m_area(area), m_states(std::move(states))
 {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
 }
 
 void MapPicture::paintEvent(QPaintEvent* event)

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include <QFrame>
+#include "windows/picture_frame.h"
 
 #include "windows/state_outlines.h"
 
-class MapPicture final : public QFrame
+class MapPicture final : public PictureFrame
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MapPicture)
