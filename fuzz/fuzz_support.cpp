@@ -34,12 +34,10 @@ void remove_scratch_dir()
 
 const std::filesystem::path& scratch_dir()
 {
-    static const std::filesystem::path dir = [] {
-        auto made = make_scratch_dir();
-        std::atexit(remove_scratch_dir);
-        return made;
-    }();
-    return dir;
+    // Never destroyed, so the exit handler that removes the folder can still read it.
+    static const auto* const dir = new std::filesystem::path(make_scratch_dir());
+    [[maybe_unused]] static const bool removed_at_exit = std::atexit(remove_scratch_dir) == 0;
+    return *dir;
 }
 
 std::filesystem::path write_scratch(std::string_view name, std::string_view bytes)
