@@ -3,6 +3,9 @@
 #
 #   ./project.sh run     install what is missing, build, start the program
 #   ./project.sh test    install what is missing, build, run every test with CTest (headless)
+#   ./project.sh test --thorough
+#                        the same, then the tests built with AddressSanitizer and UBSan, then a
+#                        short run of every fuzz target (what CI runs)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -68,7 +71,7 @@ test)
     fi
     ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test [--thorough]" >&2
     exit 2
     ;;
 esac

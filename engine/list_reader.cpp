@@ -21,6 +21,16 @@ bool is_line_end(int c)
 {
     return c == '\r' || c == '\n';
 }
+// An item as quoted in an error message: a whole 10 MB line would make a 10 MB message.
+std::string quoted(const std::string& item)
+{
+    constexpr std::size_t shown = 60;
+    if (item.size() <= shown) return "\"" + item + "\"";
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(item[cut]) & 0xC0) == 0x80) --cut; // keep characters whole
+    return "\"" + item.substr(0, cut) + "...\"";
+}
+
 bool starts_number(int c)
 {
     return c == '-' || c == '.' || (c >= '0' && c <= '9');
@@ -124,7 +134,7 @@ list_value list_reader::next_item()
     for (int c = peek(); c != end_of_file && !is_blank(c) && !is_line_end(c); c = peek())
         token += static_cast<char>(get());
     const auto value = parse_number(token);
-    if (!value) fail("not a number: \"" + to_utf8(token) + "\"");
+    if (!value) fail("not a number: " + quoted(to_utf8(token)));
     consume_rest_if_blank();
     return list_value::of_number(*value, std::move(token));
 }
@@ -132,7 +142,7 @@ list_value list_reader::next_item()
 double list_reader::next_number()
 {
     const list_value item = next_item();
-    if (!item.is_number) fail("a number was expected, found \"" + item.text + "\"");
+    if (!item.is_number) fail("a number was expected, found " + quoted(item.text));
     return item.number;
 }
 
@@ -166,7 +176,8 @@ std::string list_reader::raw(std::size_t n)
         const int lead = get();
         if (lead == end_of_file) fail("input past end of file");
         bytes += static_cast<char>(lead);
-        // Keep a multi-byte UTF-8 character whole; anything else counts as one Latin-1 character.
+        // A UTF-8 lead byte takes the continuation bytes that follow it, up to the count it announces;
+        // any other byte counts as one (Latin-1) character.
         const std::size_t size = announced_size(static_cast<unsigned char>(lead));
         for (std::size_t k = 1; k < size; ++k) {
             const int c = peek();

@@ -5,12 +5,15 @@
 #include <string_view>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "engine/text.h"
 
 std::optional<QString> readViewerText(const QString& path)
 {
+    // Only regular files: a pipe may block the open for ever and a device may never end.
+    if (!QFileInfo(path).isFile()) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.readAll();

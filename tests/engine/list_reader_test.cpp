@@ -169,3 +169,20 @@ TEST_F(ListReader, ClosesItsFileOnDestructionAndClose)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListReader, ErrorMessageQuotesOnlyTheStartOfALongItem)
+{
+    write_file(dir / "long.txt", std::string(10 * 1024 * 1024, 'x') + "\r\n");
+    engine::list_reader in(dir / "long.txt");
+    try {
+        in.next_number();
+        FAIL() << "a text where a number belongs must fail";
+    } catch (const engine::data_error& error) {
+        EXPECT_LT(std::string(error.what()).size(), 300u);
+        EXPECT_NE(std::string(error.what()).find("xxx...\""), std::string::npos);
+    }
+}
+
+} // namespace

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "engine/app_state.h"
 #include "engine/errors.h"
 #include "tests/viewer/fake_prompts.h"
@@ -149,10 +151,22 @@ private slots:
         QVERIFY(m_prompts.messages.isEmpty());
     }
 
+    void failedOpenKeepsTextAndCaption_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing file") << QStringLiteral("missing.txt");
+        QTest::newRow("folder") << QStringLiteral("pasta");
+        // Regression: a pipe nobody writes blocked the open for ever.
+        QTest::newRow("pipe nobody writes") << QStringLiteral("fila");
+    }
+
     void failedOpenKeepsTextAndCaption()
     {
+        QFETCH(QString, name);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("pasta")));
+        QCOMPARE(::mkfifo(path(QStringLiteral("fila")).toLocal8Bit().constData(), 0600), 0);
         m_viewer->show_report();
-        window()->open_in_viewer(path(QStringLiteral("missing.txt")));
+        window()->open_in_viewer(path(name));
         QCOMPARE(m_prompts.messages.size(), 1);
         QCOMPARE(m_prompts.messages[0].icon, PromptIcon::Exclamation);
         QCOMPARE(m_prompts.messages[0].title, QStringLiteral("Ruzerur"));
