@@ -106,4 +106,15 @@ std::size_t count_crlf_lines(std::string_view text)
     return lines;
 }
 
+engine::coef_table sample_coefficients()
+{
+    engine::coef_table table;
+    for (int kind = 1; kind <= engine::kind_count; ++kind)
+        for (int month = 1; month <= engine::month_count; ++month) {
+            const double c[] = {25.0 + kind, 0.1, -0.2, 0.006, 1e-3, -2e-3, 1e-7, 3e-4, -1e-5, 2e-5, 99};
+            for (int k = 1; k <= engine::coefficient_count; ++k) table.at(kind, k, month) = c[k - 1] * month;
+        }
+    return table;
+}
+
 } // namespace fuzz

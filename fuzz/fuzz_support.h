@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/tables.h"
+
 namespace fuzz {
 
 /// A folder of this process's own for the files a target writes, on tmpfs when the machine has
@@ -31,5 +33,9 @@ std::pair<std::string_view, std::string_view> split_first_line(std::string_view 
 
 /// Number of CR LF pairs in text; fails when a CR or LF stands alone.
 std::size_t count_crlf_lines(std::string_view text);
+
+/// Coefficients for every kind and month, each term non-zero and varying with kind and month, so
+/// every product of the model is exercised.
+engine::coef_table sample_coefficients();
 
 } // namespace fuzz

@@ -20,18 +20,6 @@ namespace {
 
 using fuzz::require;
 
-// A model in which every term counts, so odd coordinates reach every part of the formatter.
-engine::coef_table full_table()
-{
-    engine::coef_table table;
-    for (int kind = 1; kind <= engine::kind_count; ++kind)
-        for (int month = 1; month <= engine::month_count; ++month) {
-            const double c[] = {25.0 + kind, 0.1, -0.2, 0.006, 1e-3, -2e-3, 1e-7, 3e-4, -1e-5, 2e-5, 99};
-            for (int k = 1; k <= engine::coefficient_count; ++k) table.at(kind, k, month) = c[k - 1] * month;
-        }
-    return table;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -41,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool stations = !head.empty() && head[0] == 'S';
     const int month = head.size() > 1 ? static_cast<unsigned char>(head[1] - '0') % 13 : 0;
 
-    static const engine::coef_table coefficients = full_table();
+    // A model in which every term counts, so odd coordinates reach every part of the formatter.
+    static const engine::coef_table coefficients = fuzz::sample_coefficients();
     // One state for all inputs, as in the program: a run overwrites what it reports. Building
     // its tables anew each time would cost more than the run.
     static engine::app_state state;

@@ -34,17 +34,6 @@ std::vector<std::string> typed_fields(std::string_view line)
     return fields;
 }
 
-engine::coef_table full_table()
-{
-    engine::coef_table table;
-    for (int kind = 1; kind <= engine::kind_count; ++kind)
-        for (int month = 1; month <= engine::month_count; ++month) {
-            const double c[] = {24.0 + kind, -0.1, 0.2, -0.005, 2e-3, 1e-3, -1e-7, -3e-4, 1e-5, -2e-5, 7};
-            for (int k = 1; k <= engine::coefficient_count; ++k) table.at(kind, k, month) = c[k - 1] * month;
-        }
-    return table;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -53,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto [head, content] = fuzz::split_first_line(input);
     const auto fields = typed_fields(head);
 
-    static const engine::coef_table coefficients = full_table();
+    static const engine::coef_table coefficients = fuzz::sample_coefficients();
     // One state for all inputs, as in the program: a run overwrites what it reports. Building
     // its tables anew each time would cost more than the run.
     static engine::app_state state;

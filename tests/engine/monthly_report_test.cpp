@@ -36,9 +36,7 @@ protected:
     void SetUp() override
     {
         temp_dir_test::SetUp();
-        std::filesystem::copy(data_dir() / "app", dir);
-        engine::select_area(state, 1);
-        engine::read_coefficients(state, "mapi");
+        test_support::load_fixture_app(dir, state);
         engine::read_station_list(state, "mapi_postos.pst");
         engine::estimate_locations(state);
     }

@@ -19,9 +19,7 @@ protected:
     void SetUp() override
     {
         temp_dir_test::SetUp();
-        std::filesystem::copy(data_dir() / "app", dir);
-        engine::select_area(state, 1);
-        engine::read_coefficients(state, "mapi");
+        test_support::load_fixture_app(dir, state);
     }
 
     std::vector<std::string> shown; // the report as the show step read it back, per call

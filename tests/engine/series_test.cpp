@@ -24,9 +24,7 @@ protected:
 
 TEST_F(Series, RunMatchesGoldenFile)
 {
-    std::filesystem::copy(data_dir() / "app", dir);
-    engine::select_area(state, 1);
-    engine::read_coefficients(state, "mapi");
+    test_support::load_fixture_app(dir, state);
     engine::run_series_estimate(state, "-44.5", "-4.5", "100", "Fazenda São João", show);
     EXPECT_EQ(shown, 1);
     const std::string expected = read_file(data_dir() / "expected" / "series.txt");

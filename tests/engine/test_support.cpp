@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/app_state.h"
+#include "engine/coefficients.h"
 
 namespace test_support {
 
@@ -29,6 +30,13 @@ void write_coefficients(const std::filesystem::path& dir, std::string_view area_
         write_file(dir / (std::string(area_code) + std::string(engine::temperature_kinds[kind].file_suffix)),
                    text.str());
     }
+}
+
+void load_fixture_app(const std::filesystem::path& dir, engine::app_state& state)
+{
+    std::filesystem::copy(data_dir() / "app", dir);
+    engine::select_area(state, 1);
+    engine::read_coefficients(state, "mapi");
 }
 
 void temp_dir_test::SetUp()

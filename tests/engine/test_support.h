@@ -29,6 +29,10 @@ int open_descriptor_count();
 void write_coefficients(const std::filesystem::path& dir, std::string_view area_code, double base, double c2 = 0,
                         double eleventh = 0, bool spread_kinds = false);
 
+/// Fills dir with the fixture app folder (tests/data/app: area-1 coefficients, stations, points,
+/// anomalies), selects area 1 and loads its coefficients.
+void load_fixture_app(const std::filesystem::path& dir, engine::app_state& state);
+
 /// A fresh, empty folder per test, removed afterwards; state.app_dir points at it.
 class temp_dir_test : public testing::Test
 {
