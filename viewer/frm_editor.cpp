@@ -16,9 +16,9 @@
 #include <QTextCursor>
 
 #include "engine/errors.h"
+#include "toolkit/prompts.h"
+#include "toolkit/twips.h"
 #include "viewer/text_files.h"
-#include "windows/prompts.h"
-#include "windows/twips.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "windows/twips.h"
+#include "toolkit/twips.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "toolkit/close_reason.h"
+#include "toolkit/twips.h"
 #include "windows/banner_picture.h"
-#include "windows/close_reason.h"
-#include "windows/twips.h"
 
 namespace {
 

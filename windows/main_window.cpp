@@ -14,14 +14,14 @@
 
 #include "engine/coefficients.h"
 #include "engine/runs.h"
+#include "toolkit/prompts.h"
+#include "toolkit/twips.h"
 #include "windows/background_window.h"
 #include "windows/display_field.h"
 #include "windows/emblem_picture.h"
 #include "windows/map_picture.h"
-#include "windows/prompts.h"
-#include "windows/state_outlines.h"
 #include "windows/secondary_windows.h"
-#include "windows/twips.h"
+#include "windows/state_outlines.h"
 
 namespace {
 

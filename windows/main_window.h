@@ -9,8 +9,8 @@
 #include <QMainWindow>
 
 #include "engine/app_state.h"
+#include "toolkit/main_window_link.h"
 #include "viewer/report_viewer.h"
-#include "windows/main_window_link.h"
 
 class DisplayField;
 class EmblemPicture;

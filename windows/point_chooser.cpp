@@ -11,10 +11,10 @@
 #include <QPushButton>
 
 #include "engine/runs.h"
-#include "windows/close_reason.h"
-#include "windows/main_window_link.h"
-#include "windows/prompts.h"
-#include "windows/twips.h"
+#include "toolkit/close_reason.h"
+#include "toolkit/main_window_link.h"
+#include "toolkit/prompts.h"
+#include "toolkit/twips.h"
 
 namespace {
 

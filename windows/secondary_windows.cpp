@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "toolkit/main_window_link.h"
 #include "windows/about_window.h"
-#include "windows/main_window_link.h"
 #include "windows/point_chooser.h"
 #include "windows/series_window.h"
 #include "windows/text_window.h"

@@ -9,9 +9,9 @@
 #include <QScreen>
 #include <QStringList>
 
-#include "windows/close_reason.h"
-#include "windows/main_window_link.h"
-#include "windows/twips.h"
+#include "toolkit/close_reason.h"
+#include "toolkit/main_window_link.h"
+#include "toolkit/twips.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <QWidget>
 
 #include "engine/app_state.h"
-#include "windows/main_window_link.h"
-#include "windows/prompts.h"
+#include "toolkit/main_window_link.h"
+#include "toolkit/prompts.h"
 
 struct RecordedMessage
 {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "windows/prompts.h"
+#include "toolkit/prompts.h"
 
 class FakePrompts final : public Prompts
 {

@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "tests/viewer/fake_prompts.h"
+#include "toolkit/twips.h"
 #include "windows/background_window.h"
 #include "windows/main_window.h"
-#include "windows/twips.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // prompts.cpp: the real message boxes and file dialogs.
-#include "windows/prompts.h"
+#include "toolkit/prompts.h"
 
 #include <QApplication>
 #include <QFileDialog>

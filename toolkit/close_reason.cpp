@@ -1,5 +1,5 @@
 // close_reason.cpp: who asked a window to close.
-#include "windows/close_reason.h"
+#include "toolkit/close_reason.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
