@@ -5,9 +5,10 @@
 
 namespace engine {
 
-void init_app_state(app_state& state, const std::filesystem::path& app_dir)
+void init_app_state(app_state& state, const std::filesystem::path& app_dir, const std::filesystem::path& report_dir)
 {
     state.app_dir = app_dir;
+    state.report_dir = report_dir.empty() ? app_dir : report_dir;
     state.month = 0;
     select_area(state, 2);
 }
@@ -28,6 +29,11 @@ void select_month(app_state& state, int month)
 std::filesystem::path data_file_path(const app_state& state, std::string_view file_name)
 {
     return state.app_dir / file_name;
+}
+
+std::filesystem::path report_file_path(const app_state& state)
+{
+    return (state.report_dir.empty() ? state.app_dir : state.report_dir) / report_file_name;
 }
 
 } // namespace engine

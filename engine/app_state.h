@@ -53,7 +53,7 @@ inline constexpr std::array<temperature_kind, kind_count + 1> temperature_kinds{
     {"T-Min", ".min"},
 }};
 
-/// Name of the report file every estimation writes in app_dir and the viewer reads back.
+/// Name of the report file every estimation writes in report_dir and the viewer reads back.
 inline constexpr std::string_view report_file_name = "dados.txt";
 
 /// Name of the anomaly file in app_dir.
@@ -65,7 +65,8 @@ struct app_state
     int area = 2;                       ///< selected area, 1..3
     std::string area_code = "cernpbpe"; ///< file code of the selected area
     int month = 0;                      ///< selected month, 1..12, or 0 for all months
-    std::filesystem::path app_dir;      ///< where data files and the report live
+    std::filesystem::path app_dir;      ///< where the data files are found
+    std::filesystem::path report_dir;   ///< where the report is written; app_dir unless it cannot be
 
     coef_table coefficients;
     location_list locations;
@@ -77,8 +78,10 @@ struct app_state
     std::int16_t recent_count = 0; ///< recent-file entries added to the viewer's menu so far
 };
 
-/// Start-up values: app_dir, area 2 ("cernpbpe") and all months.
-void init_app_state(app_state& state, const std::filesystem::path& app_dir);
+/// Start-up values: app_dir, area 2 ("cernpbpe") and all months; the report is written in
+/// report_dir, or in app_dir when report_dir is empty.
+void init_app_state(app_state& state, const std::filesystem::path& app_dir,
+                    const std::filesystem::path& report_dir = {});
 
 /// Selects area 1..3, setting area and area_code together. The coefficient table is left as it is.
 /// @throws std::out_of_range for any other area.
@@ -89,5 +92,8 @@ void select_month(app_state& state, int month);
 
 /// Path of a data file kept in app_dir.
 std::filesystem::path data_file_path(const app_state& state, std::string_view file_name);
+
+/// Path of the report "dados.txt" in report_dir (app_dir while report_dir is empty).
+std::filesystem::path report_file_path(const app_state& state);
 
 } // namespace engine

@@ -9,7 +9,7 @@ inline constexpr std::string_view coordinate_picture = "###00.00";     ///< long
 inline constexpr std::string_view altitude_picture = "###0000.00";     ///< altitude
 inline constexpr std::string_view temperature_picture = "  ####00.00"; ///< monthly temperatures
 
-/// Writes app_dir / "dados.txt" anew: the area, a heading, then one section per kind (mean,
+/// Writes report_dir / "dados.txt" anew: the area, a heading, then one section per kind (mean,
 /// maximum, minimum) with a line per location 1..count, holding all twelve months when month is
 /// 0, or the selected month's value followed by " |" otherwise.
 /// @throws data_error when the file cannot be created or written.

@@ -15,7 +15,7 @@ inline constexpr std::string_view year_picture = "###0";
 inline constexpr std::string_view series_month_picture = "#00";
 inline constexpr std::string_view series_temperature_picture = "###0.00";
 
-/// Shows the report just written: the viewer reads app_dir / "dados.txt" back. Whatever it throws
+/// Shows the report just written: the viewer reads report_dir / "dados.txt" back. Whatever it throws
 /// ends the run that called it.
 using show_report_fn = std::function<void()>;
 
@@ -28,7 +28,7 @@ void read_sst_series(app_state& state);
 /// added, for all three kinds. lon, lat: decimal degrees, negative west and south; alt: metres.
 void estimate_series(app_state& state, double lon, double lat, double alt);
 
-/// Writes app_dir / "dados.txt" anew: the area, the place (coordinates printed exactly as typed)
+/// Writes report_dir / "dados.txt" anew: the area, the place (coordinates printed exactly as typed)
 /// and a row per year and month. @throws data_error when the file cannot be created or written.
 void write_series_report(const app_state& state, std::string_view name, std::string_view lon_text,
                          std::string_view lat_text, std::string_view alt_text);

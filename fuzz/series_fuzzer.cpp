@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::init_app_state(state, fuzz::scratch_dir());
     state.coefficients = coefficients;
     fuzz::write_scratch(engine::anomaly_file_name, content);
-    const auto report_path = engine::data_file_path(state, engine::report_file_name);
+    const auto report_path = engine::report_file_path(state);
 
     int shown = 0;
     std::string report;

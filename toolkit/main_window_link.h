@@ -27,7 +27,7 @@ public:
     /// title "Ruzerur", naming the file) and returns false; the previous table stays in place.
     virtual bool loadCoefficients() = 0;
 
-    /// Shows "dados.txt" of app_dir in the report viewer, loading the viewer first when needed.
+    /// Shows "dados.txt" of report_dir in the report viewer, loading the viewer first when needed.
     /// Throws when the report cannot be read back (the viewer is on screen by then).
     virtual void showReport() = 0;
 

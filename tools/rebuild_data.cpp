@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/app_state.h"
+#include "engine/state_map.h"
 #include "tools/accuracy_report.h"
 #include "tools/anomaly_series.h"
 #include "tools/coefficient_files.h"
 #include "tools/coefficient_fit.h"
 #include "tools/number_text.h"
 #include "tools/output_file.h"
+#include "tools/state_outline_file.h"
 #include "tools/station_lists.h"
 #include "tools/tool_error.h"
 
@@ -81,6 +83,9 @@ void rebuild_data(const std::filesystem::path& sources, const std::filesystem::p
     write_output_file(output / engine::anomaly_file_name, anomaly_file_text(rows));
     log << engine::anomaly_file_name << ": " << rows.size() << " months, " << rows.front().year << "-"
         << rows.front().month << " to " << rows.back().year << "-" << rows.back().month << "\n";
+
+    write_output_file(output / engine::state_outline_file_name, state_outline_file_text(sources / state_outlines));
+    log << engine::state_outline_file_name << ": state outlines\n";
 }
 
 } // namespace data_tools

@@ -156,7 +156,7 @@ void frmEditor::Form_Load()
 {
     // The viewer is the one place that sets the working directory: a recent entry "dados.txt"
     // is found there.
-    QDir::setCurrent(QString::fromStdString(m_state.app_dir.string()));
+    QDir::setCurrent(QString::fromStdString(m_state.report_dir.string()));
     txtEdit->move(0, 0);
     const QSize client = twips::size(8535, 5115);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
@@ -188,7 +188,7 @@ void frmEditor::loadReport()
 {
     const QString name = QString::fromUtf8(engine::report_file_name.data(), qsizetype(engine::report_file_name.size()));
     m_state.current_file = name.toStdString();
-    const QString path = QString::fromStdString(engine::data_file_path(m_state, engine::report_file_name).string());
+    const QString path = QString::fromStdString(engine::report_file_path(m_state).string());
     const std::optional<QString> text = readViewerText(path);
     if (!text) throw engine::data_error(path.toStdString() + ": cannot read the report");
     txtEdit->setPlainText(*text);

@@ -23,7 +23,7 @@ public:
     /// fixed commands and "&Sair" call it.
     frmEditor(engine::app_state& state, std::function<void()> centerMainWindow, QWidget* parent = nullptr);
 
-    /// Reads app_dir / "dados.txt" into the text box, adds its recent entry and names it in the
+    /// Reads report_dir / "dados.txt" into the text box, adds its recent entry and names it in the
     /// caption. current_file reads "dados.txt" even when the read fails.
     /// @throws engine::data_error when the report cannot be read; text and caption then stay.
     void loadReport();

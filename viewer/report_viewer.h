@@ -18,7 +18,7 @@ public:
     ReportViewer(engine::app_state& state, std::function<void()> centerMainWindow);
     ~ReportViewer();
 
-    /// Shows the viewer, loading it first when it is not loaded, and shows "dados.txt" of app_dir
+    /// Shows the viewer, loading it first when it is not loaded, and shows "dados.txt" of report_dir
     /// in it. The viewer is on screen before the report is read.
     /// @throws engine::data_error when the report cannot be read.
     void show_report();

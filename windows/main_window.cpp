@@ -14,6 +14,7 @@
 
 #include "engine/coefficients.h"
 #include "engine/runs.h"
+#include "engine/state_map.h"
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
 #include "windows/background_window.h"
@@ -27,7 +28,6 @@ namespace {
 
 const QString optionNone = QStringLiteral("  Opção: Nenhuma");
 const QString optionStations = QStringLiteral("  Opção: Postos convencionais");
-const QString outlinesFile = QStringLiteral("ne_states.geojson");
 
 QString qs(std::string_view text)
 {
@@ -158,7 +158,7 @@ void Form1::createControls()
 void Form1::createPictures()
 {
     const auto outlines = std::make_shared<const std::vector<StateOutline>>(
-        readStateOutlines(qs(engine::data_file_path(m_state, outlinesFile.toStdString()))));
+        readStateOutlines(qs(engine::data_file_path(m_state, engine::state_outline_file_name))));
     Imagem0 = named(new EmblemPicture(Frame2), "Imagem0");
     Imagem1 = named(new MapPicture(1, outlines, Frame2), "Imagem1");
     Imagem2 = named(new MapPicture(2, outlines, Frame2), "Imagem2");

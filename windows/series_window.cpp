@@ -17,6 +17,7 @@
 #include <QScrollBar>
 
 #include "engine/app_state.h"
+#include "engine/area_limits.h"
 #include "engine/series.h"
 #include "engine/text.h"
 #include "toolkit/close_reason.h"
@@ -26,30 +27,9 @@
 
 namespace {
 
-// Limits of one coordinate in an area: the text added to its group box's caption and the bar's
-// range, in hundredths of a degree or tenths of a metre. The accepted values are the same range.
-struct CoordinateLimits
+const engine::area_limits& limitsOf(int area)
 {
-    const char* caption;
-    int minimum;
-    int maximum;
-};
-
-struct AreaLimits
-{
-    CoordinateLimits longitude, latitude, altitude;
-};
-
-constexpr std::array<AreaLimits, engine::area_count + 1> areaLimits{{
-    {{"", 0, 0}, {"", 0, 0}, {"", 0, 0}},
-    {{" (48º - 41º W)", -4800, -4100}, {" (8º - 1º S)", -800, -100}, {" (0 - 200 m)", 0, 2000}},
-    {{" (42º - 33º W)", -4200, -3300}, {" (10º - 2º S)", -1000, -200}, {" (0 - 1100 m)", 0, 11000}},
-    {{" (44º - 35º W)", -4400, -3500}, {" (18º - 9º S)", -1800, -900}, {" (0 - 1300 m)", 0, 13000}},
-}};
-
-const AreaLimits& limitsOf(int area)
-{
-    return areaLimits.at(static_cast<std::size_t>(area));
+    return engine::series_limits.at(static_cast<std::size_t>(area));
 }
 
 constexpr int hundredths = 100;
@@ -171,11 +151,11 @@ void SeriesWindow::loadLimits()
 {
     setFittedText(titulo,
                   QString::fromUtf8(engine::area_table.at(static_cast<std::size_t>(m_state.area)).display_name));
-    const AreaLimits& limits = limitsOf(m_state.area);
-    Frame1->setTitle(QStringLiteral("Longitude -") + QString::fromUtf8(limits.longitude.caption));
-    Frame2->setTitle(QStringLiteral("Latitude:") + QString::fromUtf8(limits.latitude.caption));
-    Frame3->setTitle(QStringLiteral("Altitude:") + QString::fromUtf8(limits.altitude.caption));
-    const std::array<std::pair<const Coordinate*, CoordinateLimits>, 3> coordinates{
+    const engine::area_limits& limits = limitsOf(m_state.area);
+    Frame1->setTitle(QStringLiteral("Longitude -") + QString::fromUtf8(limits.longitude.caption.data(), qsizetype(limits.longitude.caption.size())));
+    Frame2->setTitle(QStringLiteral("Latitude:") + QString::fromUtf8(limits.latitude.caption.data(), qsizetype(limits.latitude.caption.size())));
+    Frame3->setTitle(QStringLiteral("Altitude:") + QString::fromUtf8(limits.altitude.caption.data(), qsizetype(limits.altitude.caption.size())));
+    const std::array<std::pair<const Coordinate*, engine::coordinate_limits>, 3> coordinates{
         {{&m_longitude, limits.longitude}, {&m_latitude, limits.latitude}, {&m_altitude, limits.altitude}}};
     for (const auto& [c, range] : coordinates) {
         c->bar->setRange(range.minimum, range.maximum);
@@ -228,8 +208,8 @@ void SeriesWindow::Command1_Click()
     // The ranges are those of the area selected now, which may differ from the one the window was
     // loaded for; longitude, latitude and altitude are checked in that order, each converted just
     // before its own check.
-    const AreaLimits& limits = limitsOf(m_state.area);
-    const std::array<std::tuple<const Coordinate*, CoordinateLimits, QString>, 3> checks{{
+    const engine::area_limits& limits = limitsOf(m_state.area);
+    const std::array<std::tuple<const Coordinate*, engine::coordinate_limits, QString>, 3> checks{{
         {&m_longitude, limits.longitude, QStringLiteral("Longitude fora da faixa! ")},
         {&m_latitude, limits.latitude, QStringLiteral("Latitude fora da faixa! ")},
         {&m_altitude, limits.altitude, QStringLiteral("Altitude fora da faixa! ")},

@@ -81,7 +81,7 @@ bool FakeMainWindow::loadCoefficients()
 void FakeMainWindow::showReport()
 {
     calls << QStringLiteral("showReport");
-    QFile file(QString::fromStdString((m_state.app_dir / engine::report_file_name).string()));
+    QFile file(QString::fromStdString(engine::report_file_path(m_state).string()));
     if (!file.open(QIODevice::ReadOnly)) throw engine::data_error("the report cannot be read back");
     reports << QString::fromUtf8(file.readAll());
 }

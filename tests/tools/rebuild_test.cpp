@@ -13,7 +13,7 @@ namespace {
 const std::set<std::string> rebuilt_files{"ACCURACY.md",         "alseba.max",      "alseba.med",   "alseba.min",
                                           "alseba_postos.pst",   "cernpbpe.max",    "cernpbpe.med", "cernpbpe.min",
                                           "cernpbpe_postos.pst", "mapi.max",        "mapi.med",     "mapi.min",
-                                          "mapi_postos.pst",     "tsm_tropical.txt"};
+                                          "mapi_postos.pst",     "ne_states.txt",   "tsm_tropical.txt"};
 
 using RebuildData = tool_test::temp_dir_test;
 

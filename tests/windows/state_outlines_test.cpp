@@ -13,7 +13,7 @@ class StateOutlinesTest final : public QObject
 private slots:
     void readsTheShippedStates()
     {
-        const std::vector<StateOutline> states = readStateOutlines(QStringLiteral(DATA_DIR "/ne_states.geojson"));
+        const std::vector<StateOutline> states = readStateOutlines(QStringLiteral(DATA_DIR "/ne_states.txt"));
         QCOMPARE(states.size(), std::size_t(15));
         std::map<QString, int> areaOf;
         for (const StateOutline& state : states) {
@@ -31,22 +31,21 @@ private slots:
     void unusableFileGivesNoStates_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("not JSON") << QByteArray("{\"type\": \"FeatureCollection\", \"features\": [");
-        QTest::newRow("no features") << QByteArray("{\"type\": \"FeatureCollection\"}");
-        QTest::newRow("feature without geometry")
-            << QByteArray("{\"features\": [{\"properties\": {\"sigla\": \"CE\", \"area\": 2}}]}");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("ends early") << QByteArray("2\r\nAA 1 1 0 0 1 Um\r\n3\r\n0 0\r\n1 0\r\n1 1\r\n");
+        QTest::newRow("a text for a number") << QByteArray("1\r\nAA 1 1 0 0 1 Um\r\n1\r\n0 x\r\n");
     }
 
     void unusableFileGivesNoStates()
     {
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("states.geojson")));
+        QFile file(dir.filePath(QStringLiteral("ne_states.txt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();
         QVERIFY(readStateOutlines(file.fileName()).empty());
-        QVERIFY(readStateOutlines(dir.filePath(QStringLiteral("missing.geojson"))).empty());
+        QVERIFY(readStateOutlines(dir.filePath(QStringLiteral("missing.txt"))).empty());
     }
 };
 
