@@ -16,6 +16,7 @@ enum class list_kind { stations, points };
 void read_location_list(location_list& list, const std::filesystem::path& path, list_kind kind)
 {
     list_reader in(path);
+    list.make_room();
     list.count = in.next_integer(0, INT_MAX);
     for (int i = 1; i <= list.count; ++i) {
         if (i > max_locations)

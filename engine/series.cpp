@@ -28,6 +28,7 @@ void read_sst_series(app_state& state)
     const auto path = data_file_path(state, anomaly_file_name);
     list_reader in(path);
     sst_series& series = state.anomalies;
+    series.make_room();
     series.count = in.next_integer(0, INT_MAX);
     for (int i = 1; i <= series.count; ++i) {
         if (i > max_series_rows)

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
+#include <cstring>
 #include <limits>
 
 #include "engine/errors.h"
@@ -31,13 +31,13 @@ public:
             ++m_line; // the line that is missing
             fail("ends early");
         }
-        const std::size_t end = m_bytes.find_first_of("\r\n", m_at);
-        const std::size_t stop = end == std::string::npos ? m_bytes.size() : end;
-        std::string_view text(m_bytes.data() + m_at, stop - m_at);
-        m_at = stop;
-        if (m_at < m_bytes.size() && m_bytes[m_at] == '\r') ++m_at;
-        if (m_at < m_bytes.size() && m_bytes[m_at] == '\n') ++m_at;
+        const char* first = m_bytes.data() + m_at;
+        const auto* end = static_cast<const char*>(std::memchr(first, '\n', m_bytes.size() - m_at));
+        const std::size_t length = end ? static_cast<std::size_t>(end - first) : m_bytes.size() - m_at;
+        m_at += length + (end ? 1 : 0);
         ++m_line;
+        std::string_view text(first, length);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
         return text;
     }
 
@@ -82,7 +82,9 @@ std::string read_bytes(const std::filesystem::path& path)
     if (!std::filesystem::is_regular_file(path, ec)) throw data_error(path.string() + ": cannot open");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw data_error(path.string() + ": cannot open");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char block[64 * 1024];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw data_error(path.string() + ": cannot read");
     return bytes;
 }
@@ -201,7 +203,7 @@ const state_outline* state_map::area_state_near(geo_point place, double max_km) 
     return nearest;
 }
 
-state_map read_state_map(const std::filesystem::path& path)
+std::vector<state_outline> read_state_outlines(const std::filesystem::path& path)
 {
     outline_text in(read_bytes(path), path);
     std::string_view head = in.line();
@@ -228,12 +230,17 @@ state_map read_state_map(const std::filesystem::path& path)
             ring.resize(static_cast<std::size_t>(points));
             for (geo_point& p : ring) {
                 std::string_view point = in.line();
-                p.lon = in.number<double>(point);
-                p.lat = in.number<double>(point);
+                p.lon = in.number<int>(point) * 1e-4;
+                p.lat = in.number<int>(point) * 1e-4;
             }
         }
     }
-    return state_map(std::move(states));
+    return states;
+}
+
+state_map read_state_map(const std::filesystem::path& path)
+{
+    return state_map(read_state_outlines(path));
 }
 
 } // namespace engine

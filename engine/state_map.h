@@ -3,8 +3,10 @@
 //
 // The outline file "ne_states.txt" (in app_dir) holds the number of states, then for each state a
 // line "abbreviation IBGE-code area label-longitude label-latitude ring-count name" and for each of
-// its rings the number of points followed by a line "longitude latitude" per point. area is 1..3
-// for the program's areas and 0 for a neighbouring state drawn on the maps only.
+// its rings the number of points followed by a line "longitude latitude" per point, in whole
+// ten-thousandths of a degree (integers read much faster than decimals: the main window reads the
+// file at start). area is 1..3 for the program's areas and 0 for a neighbouring state drawn on the
+// maps only.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +29,11 @@ struct geo_point
 
 struct state_outline
 {
-    std::string abbreviation; ///< "MA", "CE", ...
-    int ibge_code = 0;        ///< 21 (MA) .. 29 (BA) for the Northeast
-    int area = 0;             ///< 1..3, or 0 for a neighbouring state
-    geo_point label;          ///< where the maps write the abbreviation
-    std::string name;         ///< "Maranhão"
+    std::string abbreviation;                  ///< "MA", "CE", ...
+    int ibge_code = 0;                         ///< 21 (MA) .. 29 (BA) for the Northeast
+    int area = 0;                              ///< 1..3, or 0 for a neighbouring state
+    geo_point label;                           ///< where the maps write the abbreviation
+    std::string name;                          ///< "Maranhão"
     std::vector<std::vector<geo_point>> rings; ///< closed rings; a place inside an odd number is inside
 };
 
@@ -79,7 +81,12 @@ private:
     double m_strip_height = 1;
 };
 
-/// The outline file at path. @throws data_error when it is missing, unreadable or malformed.
+/// The states of the outline file at path, for drawing.
+/// @throws data_error when it is missing, unreadable or malformed.
+std::vector<state_outline> read_state_outlines(const std::filesystem::path& path);
+
+/// The outline file at path, ready to tell which state holds a place. @throws data_error as
+/// read_state_outlines.
 state_map read_state_map(const std::filesystem::path& path);
 
 } // namespace engine

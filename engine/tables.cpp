@@ -1,9 +1,35 @@
-// tables.cpp: index arithmetic of the estimate table.
+// tables.cpp: the tables' memory, taken when first filled, and the estimate table's index arithmetic.
 #include "engine/tables.h"
 
 #include <stdexcept>
 
 namespace engine {
+
+void location_list::make_room()
+{
+    constexpr std::size_t size = max_locations + 1;
+    if (lon.size() >= size) return;
+    lon.resize(size);
+    lat.resize(size);
+    alt.resize(size);
+    extra.resize(size);
+    name.resize(size);
+}
+
+void sst_series::make_room()
+{
+    constexpr std::size_t size = max_series_rows + 1;
+    if (anomaly.size() >= size) return;
+    anomaly.resize(size);
+    year.resize(size);
+    month.resize(size);
+}
+
+double& estimate_table::at(int kind, int month, int location)
+{
+    if (values.empty()) values.resize((kind_count + 1) * (month_count + 1) * (max_locations + 1));
+    return values.at(index(kind, month, location));
+}
 
 std::size_t estimate_table::index(int kind, int month, int location)
 {

@@ -1,7 +1,8 @@
 // tables.h: the tables the program fills from its data files, with their fixed capacities.
 //
 // Every table is indexed from 1 as the program counts (kinds 1..3, coefficients 1..11, months
-// 1..12, locations 1..N, series rows 1..M); element 0 of each dimension exists and is unused.
+// 1..12, locations 1..N, series rows 1..M); element 0 of each dimension exists and is unused. The
+// tables of lists and estimates take their memory when first filled, not when the program starts.
 #pragma once
 
 #include <array>
@@ -32,19 +33,22 @@ struct coef_table
 struct location_list
 {
     int count = 0;
-    std::vector<double> lon = std::vector<double>(max_locations + 1);           ///< decimal degrees, west negative
-    std::vector<double> lat = std::vector<double>(max_locations + 1);           ///< decimal degrees, south negative
-    std::vector<double> alt = std::vector<double>(max_locations + 1);           ///< metres
-    std::vector<list_value> extra = std::vector<list_value>(max_locations + 1); ///< station files only
-    std::vector<std::string> name = std::vector<std::string>(max_locations + 1);
+    std::vector<double> lon;       ///< decimal degrees, west negative
+    std::vector<double> lat;       ///< decimal degrees, south negative
+    std::vector<double> alt;       ///< metres
+    std::vector<list_value> extra; ///< station files only
+    std::vector<std::string> name;
+
+    /// Gives every column its full capacity (entries 0..500), keeping what they hold.
+    void make_room();
 };
 
 /// Estimated temperature (°C) for every kind, month and location.
 struct estimate_table
 {
-    std::vector<double> values = std::vector<double>((kind_count + 1) * (month_count + 1) * (max_locations + 1));
+    std::vector<double> values; ///< every kind, month and location once first written
 
-    double& at(int kind, int month, int location) { return values.at(index(kind, month, location)); }
+    double& at(int kind, int month, int location);
     double at(int kind, int month, int location) const { return values.at(index(kind, month, location)); }
 
 private:
@@ -55,19 +59,22 @@ private:
 struct sst_series
 {
     int count = 0;
-    std::vector<double> anomaly = std::vector<double>(max_series_rows + 1); ///< °C
-    std::vector<double> year = std::vector<double>(max_series_rows + 1);
-    std::vector<int> month = std::vector<int>(max_series_rows + 1); ///< 1..12
+    std::vector<double> anomaly; ///< °C
+    std::vector<double> year;
+    std::vector<int> month; ///< 1..12
+
+    /// Gives every column its full capacity (rows 0..2000), keeping what they hold.
+    void make_room();
 };
 
 /// Series temperatures (°C) for every row and kind.
 struct series_table
 {
-    std::vector<std::array<double, kind_count + 1>> values =
-        std::vector<std::array<double, kind_count + 1>>(max_series_rows + 1);
+    std::vector<std::array<double, kind_count + 1>> values; ///< every row and kind once first written
 
     double& at(int row, int kind)
     {
+        if (values.empty()) values.resize(max_series_rows + 1);
         return values.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(kind));
     }
     double at(int row, int kind) const

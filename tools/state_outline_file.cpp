@@ -106,7 +106,9 @@ std::string state_outline_file_text(const std::filesystem::path& geojson)
                   "\r\n";
         for (const auto& ring : rings) {
             states += std::to_string(ring.size()) + "\r\n";
-            for (const ring_point& p : ring) states += shortest_text(p.lon) + " " + shortest_text(p.lat) + "\r\n";
+            for (const ring_point& p : ring)
+                states +=
+                    std::to_string(std::lround(p.lon * 1e4)) + " " + std::to_string(std::lround(p.lat * 1e4)) + "\r\n";
         }
     }
     if (count == 0) throw tool_error(geojson.string() + ": no state outlines");

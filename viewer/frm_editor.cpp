@@ -16,6 +16,7 @@
 #include <QTextCursor>
 
 #include "engine/errors.h"
+#include "toolkit/fonts.h"
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
 #include "viewer/text_files.h"
@@ -177,11 +178,7 @@ void frmEditor::centerOnScreen()
 
 void frmEditor::setTextSize(int points)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif); // the system's sans-serif where that face is missing
-    font.setBold(true);
-    font.setPointSize(points);
-    txtEdit->setFont(font);
+    txtEdit->setFont(classicFont(points, true));
 }
 
 void frmEditor::loadReport()

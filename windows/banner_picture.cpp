@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "toolkit/fonts.h"
+#include "windows/prerendered.h"
+
 namespace {
 
 const QColor face(236, 226, 150);
@@ -27,6 +30,11 @@ BannerPicture::BannerPicture(QWidget* parent) : QWidget(parent) {}
 void BannerPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const QImage drawn = prerenderedPicture(QStringLiteral("banner"), size(), devicePixelRatioF());
+    if (!drawn.isNull()) {
+        painter.drawImage(0, 0, drawn);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = rect();
 
@@ -40,9 +48,8 @@ void BannerPicture::paintEvent(QPaintEvent*)
     words.setBold(true);
     const QString subtitle = QStringLiteral("Estimativa de Temperatura");
     // As large as fits the banner's width.
-    for (int pixels = int(area.height() * 0.17); pixels > 6; --pixels) {
-        words.setPixelSize(pixels);
-        if (QFontMetricsF(words).horizontalAdvance(subtitle) <= area.width() - 24) break;
-    }
+    words =
+        sized(words, fittingSize(words, subtitle, area.width() - 24, int(area.height() * 0.17), 7, 1, FontUnit::Pixels),
+              FontUnit::Pixels);
     drawEmbossed(painter, QPointF(area.left() + 16, area.top() + area.height() * 0.86), words, subtitle, 1.0);
 }

@@ -1,11 +1,16 @@
 // display_field.cpp: a read-only field that drags its outline when pressed.
 #include "windows/display_field.h"
 
+#include <algorithm>
+
 #include <QDrag>
+#include <QFontInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+
+#include "toolkit/fonts.h"
 
 DisplayField::DisplayField(QWidget* parent) : QLabel(parent)
 {
@@ -40,11 +45,18 @@ void DisplayField::mousePressEvent(QMouseEvent* event)
 void DisplayField::paintEvent(QPaintEvent*)
 {
     // Where the stand-in face is wider than the one designed for, the text shrinks to fit.
+    if (m_fittedText != text() || m_fittedWidth != width() || m_fittedFrom != font()) {
+        m_fittedText = text();
+        m_fittedWidth = width();
+        m_fittedFrom = font();
+        // Whole pixel sizes: the smaller sizes are mostly ones the window's other text has loaded.
+        const double start = QFontInfo(font()).pixelSize();
+        m_fitted =
+            sized(font(), fittingSize(font(), text(), width() - 2, start, std::min(start, 8.0), 1, FontUnit::Pixels),
+                  FontUnit::Pixels);
+    }
     QPainter painter(this);
-    QFont fitted = font();
-    while (fitted.pointSizeF() > 6 && QFontMetricsF(fitted).horizontalAdvance(text()) > width() - 2)
-        fitted.setPointSizeF(fitted.pointSizeF() - 0.25);
-    painter.setFont(fitted);
+    painter.setFont(m_fitted);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 }

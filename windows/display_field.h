@@ -15,4 +15,11 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The font the text was last fitted with, and what it was fitted for.
+    QFont m_fitted;
+    QString m_fittedText;
+    QFont m_fittedFrom;
+    int m_fittedWidth = -1;
 };

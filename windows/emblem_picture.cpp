@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "toolkit/fonts.h"
+
 namespace {
 
 const QColor glass(236, 240, 244);
@@ -62,10 +64,8 @@ void EmblemPicture::paintEvent(QPaintEvent* event)
     QFont name = font();
     name.setBold(true);
     const QString programName = QStringLiteral("Ruzerur");
-    for (int pixels = int(words.width() / 4.2); pixels > 6; --pixels) { // as large as fits
-        name.setPixelSize(pixels);
-        if (QFontMetricsF(name).horizontalAdvance(programName) <= words.width()) break;
-    }
+    name = sized(name, fittingSize(name, programName, words.width(), int(words.width() / 4.2), 7, 1, FontUnit::Pixels),
+                 FontUnit::Pixels); // as large as fits
     painter.setPen(ink);
     painter.setFont(name);
     painter.drawText(QRectF(words.left(), words.top() + words.height() * 0.18, words.width(), words.height() * 0.2),

@@ -15,6 +15,7 @@
 #include "engine/coefficients.h"
 #include "engine/runs.h"
 #include "engine/state_map.h"
+#include "toolkit/fonts.h"
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
 #include "windows/background_window.h"
@@ -37,16 +38,6 @@ QString qs(std::string_view text)
 QString qs(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
-}
-
-// A face the program was designed with; where the system lacks it, its sans-serif stands in.
-QFont classicFont(double points, bool bold)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
 }
 
 template <class Widget> Widget* named(Widget* widget, const char* name)
@@ -157,8 +148,8 @@ void Form1::createControls()
 
 void Form1::createPictures()
 {
-    const auto outlines = std::make_shared<const std::vector<StateOutline>>(
-        readStateOutlines(qs(engine::data_file_path(m_state, engine::state_outline_file_name))));
+    const auto outlines = std::make_shared<SharedOutlines>(
+        qs(engine::data_file_path(m_state, engine::state_outline_file_name)), MapPicture::detail);
     Imagem0 = named(new EmblemPicture(Frame2), "Imagem0");
     Imagem1 = named(new MapPicture(1, outlines, Frame2), "Imagem1");
     Imagem2 = named(new MapPicture(2, outlines, Frame2), "Imagem2");

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "windows/prerendered.h"
+
 namespace {
 
 const QColor sea(206, 226, 242);
@@ -26,16 +28,28 @@ QString degreeLabel(int degrees, QChar hemisphere)
 
 } // namespace
 
-MapPicture::MapPicture(int area, std::shared_ptr<const std::vector<StateOutline>> states, QWidget* parent)
+MapPicture::MapPicture(int area, std::shared_ptr<SharedOutlines> states, QWidget* parent)
     : PictureFrame(parent), m_area(area), m_states(std::move(states))
 {
 }
 
 void MapPicture::paintEvent(QPaintEvent* event)
 {
+    const QImage drawn = prerenderedPicture(QStringLiteral("map_%1").arg(m_area), size(), devicePixelRatioF());
+    if (!drawn.isNull()) {
+        QPainter(this).drawImage(0, 0, drawn);
+        return;
+    }
     QFrame::paintEvent(event);
     QPainter painter(this);
+    paintMap(painter);
+}
+
+void MapPicture::paintMap(QPainter& painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
+    static const std::vector<StateOutline> none;
+    const std::vector<StateOutline>& states = m_states ? m_states->outlines() : none;
 
     QFont labelFont = font();
     labelFont.setPixelSize(8);
@@ -61,8 +75,8 @@ void MapPicture::paintEvent(QPaintEvent* event)
     painter.fillRect(frame, sea);
     painter.save();
     painter.setClipRect(frame);
-    if (m_states) {
-        for (const StateOutline& state : *m_states) {
+    {
+        for (const StateOutline& state : states) {
             const bool inArea = state.area == m_area;
             painter.setBrush(inArea ? areaFill : land);
             painter.setPen(QPen(inArea ? areaEdge : otherEdge, inArea ? 0.9 : 0.6));
@@ -76,12 +90,12 @@ void MapPicture::paintEvent(QPaintEvent* event)
         painter.drawLine(toPixel(west, lat), toPixel(east, lat));
     painter.restore();
 
-    if (m_states) {
+    {
         QFont abbreviationFont = labelFont;
         abbreviationFont.setBold(true);
         painter.setFont(abbreviationFont);
         const QFontMetrics abbreviationMetrics(abbreviationFont);
-        for (const StateOutline& state : *m_states) {
+        for (const StateOutline& state : states) {
             if (state.area != m_area) continue;
             const QPointF at = toPixel(state.labelPoint.x(), state.labelPoint.y());
             const QRectF box(at.x() - abbreviationMetrics.horizontalAdvance(state.abbreviation) / 2.0 - 1,
@@ -95,7 +109,7 @@ void MapPicture::paintEvent(QPaintEvent* event)
             painter.fillPath(text, Qt::black);
         }
     }
-    if (!m_states || m_states->empty()) {
+    if (states.empty()) {
         painter.setPen(Qt::darkGray);
         painter.setFont(labelFont);
         painter.drawText(frame, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Mapa indisponível"));

@@ -17,10 +17,12 @@ class MapPicture final : public PictureFrame
 public:
     /// The frame of every map, in degrees (negative west and south).
     static constexpr double west = -48, east = -34, north = -1, south = -19;
+    /// The finest outline detail the maps show, in degrees: about a third of a pixel.
+    static constexpr double detail = 0.03;
 
-    /// area: 1..3. states may be empty (the outlines could not be read): the frame and its
-    /// graticule are drawn with a note instead.
-    MapPicture(int area, std::shared_ptr<const std::vector<StateOutline>> states, QWidget* parent = nullptr);
+    /// area: 1..3. The outlines are asked of states when the map is first drawn by itself; where
+    /// they cannot be read, the frame and its graticule are drawn with a note instead.
+    MapPicture(int area, std::shared_ptr<SharedOutlines> states, QWidget* parent = nullptr);
 
     int area() const { return m_area; }
 
@@ -28,6 +30,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintMap(QPainter& painter);
+
     int m_area;
-    std::shared_ptr<const std::vector<StateOutline>> m_states;
+    std::shared_ptr<SharedOutlines> m_states;
 };

@@ -1,6 +1,7 @@
 // state_outlines.h: the state outlines drawn on the area maps, from the program's outline file.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QPainterPath>
@@ -8,7 +9,7 @@
 #include <QString>
 
 namespace engine {
-class state_map;
+struct state_outline;
 }
 
 /// One state: its outline in degrees (x longitude, y latitude, negative west and south).
@@ -20,9 +21,28 @@ struct StateOutline
     QPointF labelPoint; ///< where the abbreviation goes
 };
 
-/// The outlines of the states of map, ready to draw.
-std::vector<StateOutline> stateOutlines(const engine::state_map& map);
+/// The outlines of states, ready to draw. Points closer than detail degrees to the
+/// last point kept are left out: a map drawn at a few pixels a degree shows no more than that, and
+/// fewer points draw faster.
+std::vector<StateOutline> stateOutlines(const std::vector<engine::state_outline>& states, double detail = 0);
 
-/// The states of the outline file at path (ne_states.txt). Empty when the file is missing or
-/// cannot be read, so the maps show their frame with a note instead.
-std::vector<StateOutline> readStateOutlines(const QString& path);
+/// The states of the outline file at path (ne_states.txt), as stateOutlines. Empty when the file is
+/// missing or cannot be read, so the maps show their frame with a note instead.
+std::vector<StateOutline> readStateOutlines(const QString& path, double detail = 0);
+
+/// The outlines the maps draw, shared by them and read from their file only when a map first
+/// needs them: where the maps are shown as the pictures drawn by the build, never.
+class SharedOutlines
+{
+public:
+    /// Outlines read from path with the given detail (see stateOutlines), on first use.
+    SharedOutlines(QString path, double detail);
+
+    /// The outlines; empty when the file cannot be read.
+    const std::vector<StateOutline>& outlines();
+
+private:
+    QString m_path;
+    double m_detail;
+    std::optional<std::vector<StateOutline>> m_outlines;
+};

@@ -99,7 +99,8 @@ int main(int argc, char* argv[])
 
     std::printf("%d pairs after warm-up; medians, ratio of medians, and median [range] of the pairs' ratios\n", pairs);
     std::printf("%-16s %10s %10s %8s %24s\n", "", "program", "bare", "ratio", "pair ratios");
-    const measure measures[] = {{"wall (ms)", &run::wall_ms}, {"CPU (ms)", &run::cpu_ms}, {"peak RSS (MB)", &run::peak_mb}};
+    const measure measures[] = {
+        {"wall (ms)", &run::wall_ms}, {"CPU (ms)", &run::cpu_ms}, {"peak RSS (MB)", &run::peak_mb}};
     for (const measure& m : measures) {
         std::vector<double> p, b, ratios;
         for (int i = 0; i < pairs; ++i) {

@@ -69,9 +69,9 @@ class StateMapRead : public test_support::temp_dir_test
 TEST_F(StateMapRead, TwoSquaresWithAHole)
 {
     // A square state with a square hole (an odd number of rings holds a place), and a neighbour.
-    write_file(dir / "s.txt", "2\r\nAA 1 1 0.5 0.5 2 Um\r\n5\r\n0 0\r\n1 0\r\n1 1\r\n0 1\r\n0 0\r\n"
-                              "4\r\n0.4 0.4\r\n0.6 0.4\r\n0.6 0.6\r\n0.4 0.6\r\n"
-                              "BB 2 0 1.5 0.5 1 Dois\r\n4\r\n1 0\r\n2 0\r\n2 1\r\n1 1\r\n");
+    write_file(dir / "s.txt", "2\r\nAA 1 1 0.5 0.5 2 Um\r\n5\r\n0 0\r\n10000 0\r\n10000 10000\r\n0 10000\r\n0 0\r\n"
+                              "4\r\n4000 4000\r\n6000 4000\r\n6000 6000\r\n4000 6000\r\n"
+                              "BB 2 0 1.5 0.5 1 Dois\r\n4\r\n10000 0\r\n20000 0\r\n20000 10000\r\n10000 10000\r\n");
     const engine::state_map map = engine::read_state_map(dir / "s.txt");
     ASSERT_EQ(map.states().size(), 2u);
     EXPECT_EQ(map.state_at({0.2, 0.2})->abbreviation, "AA");
@@ -93,7 +93,8 @@ TEST_F(StateMapRead, BrokenFilesFailNamingTheLine)
         {"1\r\nAA 1 7 0 0 1 Um\r\n", "area outside"},
         {"2\r\nAA 1 1 0 0 1 Um\r\n1\r\n0 0\r\n", "line 5 ends early"},
         {"1\r\nAA 1 1 0 0\r\n", "too few fields"},
-        {"1\r\nAA 1 1 0 0 1 Um\r\n1\r\nnan 0\r\n", "bad number"},
+        {"1\r\nAA 1 1 0 0 1 Um\r\n1\r\n0.5 0\r\n", "bad number \"0.5\""},
+        {"1\r\nAA 1 1 nan 0 1 Um\r\n", "bad number \"nan\""},
     };
     for (const auto& [text, why] : broken) {
         write_file(dir / "s.txt", text);
