@@ -26,10 +26,10 @@ std::vector<StateOutline> stateOutlines(const engine::state_map& map)
     return states;
 }
 
-std::vector<StateOutline> readStateOutlines(const QString& path)
+std::vector<StateOutline> readStateOutlines(const std::filesystem::path& path)
 {
     try {
-        return stateOutlines(engine::read_state_map(path.toStdString()));
+        return stateOutlines(engine::read_state_map(path));
     } catch (const std::exception&) {
         return {};
     }

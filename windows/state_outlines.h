@@ -1,6 +1,7 @@
 // state_outlines.h: the state outlines drawn on the area maps, from the program's outline file.
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include <QPainterPath>
@@ -25,4 +26,4 @@ std::vector<StateOutline> stateOutlines(const engine::state_map& map);
 
 /// The states of the outline file at path (ne_states.txt). Empty when the file is missing or
 /// cannot be read, so the maps show their frame with a note instead.
-std::vector<StateOutline> readStateOutlines(const QString& path);
+std::vector<StateOutline> readStateOutlines(const std::filesystem::path& path);
