@@ -81,8 +81,8 @@ package)
     build
     rm -f build/packages/ruzerur_*.deb
     (cd build && cpack -G DEB)
-    # lintian ends with an error code on errors; its warnings are listed in the README.
-    lintian --no-tag-display-limit build/packages/ruzerur_*.deb
+    # lintian ends with an error code on errors; the notes it gives are listed in the README.
+    lintian --display-info --tag-display-limit 0 build/packages/ruzerur_*.deb
     ls -l build/packages/ruzerur_*.deb
     ;;
 *)
