@@ -41,7 +41,7 @@ int main(int argc, char* argv[])
     if (const auto reply = checkRemainingArguments(QApplication::arguments())) return printReply(*reply);
     installQtTranslation();
     QApplication::setWindowIcon(programIcon());
-    scriptedStationRunAsked();
+    scriptedStationRunAsked(); // for the install tests: messages printed, not shown
 
     QString problem;
     const auto folders = findProgramFolders(executableFolder(), userDataFolder(), problem);
