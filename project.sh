@@ -6,6 +6,7 @@
 #   ./project.sh test --thorough
 #                        the same, then the tests built with AddressSanitizer and UBSan, then a
 #                        short run of every fuzz target (what CI runs)
+#   ./project.sh package build the Debian package into build/packages/ and check it with lintian
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,9 +15,13 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     libeigen3-dev libfccp-dev
+    qt6-translations-l10n desktop-file-utils appstream
 )
 # Only for "test --thorough": clang and libFuzzer for the fuzz targets, llvm-symbolizer for their reports.
 thorough_packages=(clang-14 libclang-rt-14-dev llvm-14)
+# Only for "package": CPack's DEB generator reads the program's libraries with dpkg-shlibdeps and
+# file; lintian checks the package.
+package_packages=(dpkg-dev file lintian)
 
 install_missing() {
     local missing=()
@@ -70,8 +75,18 @@ test)
         fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}" build-fuzz
     fi
     ;;
+package)
+    packages+=("${package_packages[@]}")
+    install_missing
+    build
+    rm -f build/packages/ruzerur_*.deb
+    (cd build && cpack -G DEB)
+    # lintian ends with an error code on errors; the notes it gives are listed in the README.
+    lintian --display-info --tag-display-limit 0 build/packages/ruzerur_*.deb
+    ls -l build/packages/ruzerur_*.deb
+    ;;
 *)
-    echo "usage: $0 run|test [--thorough]" >&2
+    echo "usage: $0 run|test [--thorough]|package" >&2
     exit 2
     ;;
 esac

@@ -1,15 +1,57 @@
 // main.cpp: starts the program with its main window.
 #include <QApplication>
+#include <QIcon>
 
+#include "app/command_line.h"
 #include "app/first_paint_exit.h"
+#include "app/program_folders.h"
+#include "app/qt_translation.h"
+#include "app/scripted_run.h"
+#include "toolkit/prompts.h"
 #include "windows/main_window.h"
+
+namespace {
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const char* size : {"48", "256"})
+        icon.addFile(QStringLiteral(":/icons/%1/org.ruzerur.Ruzerur.png").arg(QLatin1String(size)));
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // "--help" and "--version" are answered before any window system is touched.
+    if (const auto reply = answerInformationOptions(argumentsOf(argc, argv))) return printReply(*reply);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ruzerur"));
-    Form1 window(QCoreApplication::applicationDirPath().toStdString());
+    QApplication::setApplicationVersion(QStringLiteral(RUZERUR_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ruzerur.Ruzerur"));
+    if (const auto reply = checkRemainingArguments(QApplication::arguments())) return printReply(*reply);
+    installQtTranslation();
+    QApplication::setWindowIcon(programIcon());
+    scriptedStationRunAsked(); // for the install tests: messages printed, not shown
+
+    QString problem;
+    const auto folders = findProgramFolders(executableFolder(), userDataFolder(), problem);
+    if (!folders) {
+        prompts().message(nullptr, PromptIcon::Exclamation, QStringLiteral("Ruzerur"), problem);
+        return 1;
+    }
+    Form1 window(folders->data, folders->report);
     exitAfterFirstPaintIfAsked(window);
+    startScriptedStationRunIfAsked(window);
     window.show();
     return app.exec();
 }

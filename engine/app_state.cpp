@@ -2,6 +2,9 @@
 #include "engine/app_state.h"
 
 #include <stdexcept>
+#include <system_error>
+
+#include "engine/errors.h"
 
 namespace engine {
 
@@ -34,6 +37,18 @@ std::filesystem::path data_file_path(const app_state& state, std::string_view fi
 std::filesystem::path report_file_path(const app_state& state)
 {
     return (state.report_dir.empty() ? state.app_dir : state.report_dir) / report_file_name;
+}
+
+std::filesystem::path prepare_report_file_path(const app_state& state)
+{
+    const std::filesystem::path path = report_file_path(state);
+    const std::filesystem::path dir = path.parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        if (ec) throw data_error(dir.string() + ": cannot create the report folder: " + ec.message());
+    }
+    return path;
 }
 
 } // namespace engine

@@ -96,4 +96,9 @@ std::filesystem::path data_file_path(const app_state& state, std::string_view fi
 /// Path of the report "dados.txt" in report_dir (app_dir while report_dir is empty).
 std::filesystem::path report_file_path(const app_state& state);
 
+/// report_file_path, after making report_dir (and the folders above it) when it does not exist
+/// yet: the user's data folder is made by the first report written there.
+/// @throws data_error when the folder cannot be made.
+std::filesystem::path prepare_report_file_path(const app_state& state);
+
 } // namespace engine

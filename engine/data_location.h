@@ -1,4 +1,5 @@
-// data_location.h: where the program finds the data files shipped with it.
+// data_location.h: where the program finds the data files shipped with it, and where it writes
+// its report.
 #pragma once
 
 #include <filesystem>
@@ -15,5 +16,19 @@ std::filesystem::path find_data_dir(const std::filesystem::path& exe_dir);
 
 /// True when dir holds the program's data files (the coefficient files of area 2 stand for them).
 bool holds_data_files(const std::filesystem::path& dir);
+
+/// True when this process may create and replace files in dir (its permissions for this user,
+/// a read-only mount). False when dir does not exist.
+bool folder_is_writable(const std::filesystem::path& dir);
+
+/// Where the report "dados.txt" is written, for a program whose executable lies in exe_dir and
+/// whose data files were found in data_dir (see find_data_dir): the program's own folder when the
+/// data came from there and it can be written (the build tree, a portable copy); otherwise
+/// user_dir, the user's own data folder (an installed program, whose bin/ is never written, not
+/// even by root; a program folder the user cannot write). user_dir need not exist yet: it is
+/// made when the first report is written (prepare_report_file_path). Empty only when user_dir is
+/// empty and the program's folder cannot take the report.
+std::filesystem::path choose_report_dir(const std::filesystem::path& exe_dir, const std::filesystem::path& data_dir,
+                                        const std::filesystem::path& user_dir);
 
 } // namespace engine

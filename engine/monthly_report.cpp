@@ -24,7 +24,7 @@ void write_coordinates(report_writer& out, const location_list& list, std::size_
 
 void write_monthly_report(const app_state& state)
 {
-    report_writer out(report_file_path(state));
+    report_writer out(prepare_report_file_path(state));
     out.print({{area_table[static_cast<std::size_t>(state.area)].display_name, sep::end}});
     out.print({{"Sequencia: Longitude, Latitude, Altitude e Temperaturas (ºC)", sep::end}});
     out.print_line_end();

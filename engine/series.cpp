@@ -59,7 +59,7 @@ void estimate_series(app_state& state, double lon, double lat, double alt)
 void write_series_report(const app_state& state, std::string_view name, std::string_view lon_text,
                          std::string_view lat_text, std::string_view alt_text)
 {
-    report_writer out(report_file_path(state));
+    report_writer out(prepare_report_file_path(state));
     out.print({{area_table[static_cast<std::size_t>(state.area)].display_name, sep::end}});
     out.print({{"Localidade: ", sep::zone}, {name, sep::end}});
     out.print({{"Longitude: ", sep::zone}, {lon_text, sep::join}, {"º", sep::end}});

@@ -2,11 +2,13 @@
 #include "viewer/frm_editor.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include <QAction>
 #include <QClipboard>
-#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -156,8 +158,9 @@ void frmEditor::connectSignals()
 void frmEditor::Form_Load()
 {
     // The viewer is the one place that sets the working directory: a recent entry "dados.txt"
-    // is found there.
-    QDir::setCurrent(QString::fromStdString(m_state.report_dir.string()));
+    // is found there. Set by path, so a folder name that is not valid UTF-8 is kept.
+    std::error_code ignored;
+    std::filesystem::current_path(m_state.report_dir, ignored);
     txtEdit->move(0, 0);
     const QSize client = twips::size(8535, 5115);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
@@ -185,9 +188,9 @@ void frmEditor::loadReport()
 {
     const QString name = QString::fromUtf8(engine::report_file_name.data(), qsizetype(engine::report_file_name.size()));
     m_state.current_file = name.toStdString();
-    const QString path = QString::fromStdString(engine::report_file_path(m_state).string());
+    const std::filesystem::path path = engine::report_file_path(m_state);
     const std::optional<QString> text = readViewerText(path);
-    if (!text) throw engine::data_error(path.toStdString() + ": cannot read the report");
+    if (!text) throw engine::data_error(path.string() + ": cannot read the report");
     txtEdit->setPlainText(*text);
     add_recent_entry(name);
     setWindowTitle(reportCaption + name);

@@ -1,14 +1,28 @@
 // text_files.cpp: reading and saving the text files the viewer shows.
 #include "viewer/text_files.h"
 
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "engine/text.h"
+
+namespace {
+
+QString viewerTextOf(std::string_view bytes)
+{
+    QString text = QString::fromStdString(engine::to_utf8(bytes));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
 
 std::optional<QString> readViewerText(const QString& path)
 {
@@ -19,13 +33,21 @@ std::optional<QString> readViewerText(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
     file.close();
+    return viewerTextOf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
 
-    const std::string utf8 =
-        engine::to_utf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    QString text = QString::fromStdString(utf8);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+std::optional<QString> readViewerText(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes;
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    return viewerTextOf(bytes);
 }
 
 bool writeViewerText(const QString& path, const QString& text)

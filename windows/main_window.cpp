@@ -1,9 +1,11 @@
 // main_window.cpp: Form1, the main window.
 #include "windows/main_window.h"
 
+#include <fstream>
+
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
+#include <QFile>
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -35,9 +37,11 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// A path as shown in a message. Only for showing: a name that is not valid in the system's
+// file-name encoding does not come back from the text, so files are always opened by path.
 QString qs(const std::filesystem::path& path)
 {
-    return QString::fromStdString(path.string());
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
 template <class Widget> Widget* named(Widget* widget, const char* name)
@@ -55,10 +59,11 @@ QString coefficientFailureText(const engine::app_state& state, const std::string
             state.area_code + std::string(engine::temperature_kinds[static_cast<std::size_t>(kind)].file_suffix);
         const std::filesystem::path path = engine::data_file_path(state, file);
         if (error.rfind(path.string() + ":", 0) != 0) continue;
-        const QFileInfo info(qs(path));
+        std::error_code ec;
         const QString where = QStringLiteral("\n") + qs(path) + QStringLiteral("\n\nA estimativa não foi feita.");
-        if (!info.exists()) return QStringLiteral("Arquivo de coeficientes não encontrado:") + where;
-        if (!info.isFile() || !info.isReadable())
+        if (!std::filesystem::exists(path, ec))
+            return QStringLiteral("Arquivo de coeficientes não encontrado:") + where;
+        if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary).is_open())
             return QStringLiteral("Não foi possível ler o arquivo de coeficientes:") + where;
         return QStringLiteral("Arquivo de coeficientes incompleto ou com valor inválido:") + where;
     }
@@ -69,7 +74,7 @@ QString coefficientFailureText(const engine::app_state& state, const std::string
 
 } // namespace
 
-Form1::Form1(const std::filesystem::path& appDir, QWidget* parent)
+Form1::Form1(const std::filesystem::path& appDir, const std::filesystem::path& reportDir, QWidget* parent)
     : QMainWindow(parent), m_viewer(m_state, [this] { centerMainWindow(); }), m_form2(std::make_unique<Form2>())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -83,7 +88,7 @@ Form1::Form1(const std::filesystem::path& appDir, QWidget* parent)
     createControls();
     createMenus();
     connectSignals();
-    Form_Load(appDir);
+    Form_Load(appDir, reportDir);
 }
 
 Form1::~Form1() = default;
@@ -149,7 +154,7 @@ void Form1::createControls()
 void Form1::createPictures()
 {
     const auto outlines = std::make_shared<SharedOutlines>(
-        qs(engine::data_file_path(m_state, engine::state_outline_file_name)), MapPicture::detail);
+        engine::data_file_path(m_state, engine::state_outline_file_name), MapPicture::detail);
     Imagem0 = named(new EmblemPicture(Frame2), "Imagem0");
     Imagem1 = named(new MapPicture(1, outlines, Frame2), "Imagem1");
     Imagem2 = named(new MapPicture(2, outlines, Frame2), "Imagem2");
@@ -214,9 +219,9 @@ void Form1::connectSignals()
     connect(ahuda, &QAction::triggered, this, &Form1::ahuda_Click);
 }
 
-void Form1::Form_Load(const std::filesystem::path& appDir)
+void Form1::Form_Load(const std::filesystem::path& appDir, const std::filesystem::path& reportDir)
 {
-    engine::init_app_state(m_state, appDir);
+    engine::init_app_state(m_state, appDir, reportDir);
     HScroll1->setValue(0);
     Text1->setText(qs(engine::month_display_names[0]));
     fillAreaText();

@@ -29,9 +29,11 @@ class Form1 final : public QMainWindow, public MainWindowLink
     Q_DISABLE_COPY_MOVE(Form1)
 
 public:
-    /// appDir: where the coefficient, station, anomaly and report files are (the program's own
-    /// directory in the program, a fixture directory in tests).
-    explicit Form1(const std::filesystem::path& appDir, QWidget* parent = nullptr);
+    /// appDir: where the coefficient, station, anomaly and outline files are (the program's data
+    /// folder in the program, a fixture directory in tests); reportDir: where "dados.txt" is
+    /// written and the viewer's working folder (appDir when empty).
+    explicit Form1(const std::filesystem::path& appDir, const std::filesystem::path& reportDir = {},
+                   QWidget* parent = nullptr);
     ~Form1() override;
 
     /// The program-wide state, for the windows this one opens.
@@ -56,7 +58,7 @@ private:
     void createPictures();
     void createMenus();
     void connectSignals();
-    void Form_Load(const std::filesystem::path& appDir);
+    void Form_Load(const std::filesystem::path& appDir, const std::filesystem::path& reportDir);
 
     void fillAreaText();
     void fillMonthText();

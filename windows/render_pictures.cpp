@@ -7,6 +7,7 @@
 // Writes banner, map_1 .. map_3, each the size its widget has in the windows: as plain pixels
 // (.argb) for ordinary screens and as "@2x.png" for screens of twice the density.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include <QApplication>
@@ -62,7 +63,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: render_pictures OUTLINE-FILE OUTPUT-FOLDER\n");
         return 2;
     }
-    const QString outlineFile = QString::fromLocal8Bit(argv[1]);
+    const std::filesystem::path outlineFile = argv[1];
     const QString folder = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(folder);
 
@@ -72,7 +73,7 @@ int main(int argc, char* argv[])
 
     const auto outlines = std::make_shared<SharedOutlines>(outlineFile, MapPicture::detail);
     if (outlines->outlines().empty()) {
-        std::fprintf(stderr, "render_pictures: cannot read the outlines in %s\n", qPrintable(outlineFile));
+        std::fprintf(stderr, "render_pictures: cannot read the outlines in %s\n", outlineFile.c_str());
         return 1;
     }
     for (int area = 1; area <= 3; ++area) {

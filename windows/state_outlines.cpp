@@ -32,16 +32,16 @@ std::vector<StateOutline> stateOutlines(const std::vector<engine::state_outline>
     return outlines;
 }
 
-std::vector<StateOutline> readStateOutlines(const QString& path, double detail)
+std::vector<StateOutline> readStateOutlines(const std::filesystem::path& path, double detail)
 {
     try {
-        return stateOutlines(engine::read_state_outlines(path.toStdString()), detail);
+        return stateOutlines(engine::read_state_outlines(path), detail);
     } catch (const std::exception&) {
         return {};
     }
 }
 
-SharedOutlines::SharedOutlines(QString path, double detail) : m_path(std::move(path)), m_detail(detail) {}
+SharedOutlines::SharedOutlines(std::filesystem::path path, double detail) : m_path(std::move(path)), m_detail(detail) {}
 
 const std::vector<StateOutline>& SharedOutlines::outlines()
 {

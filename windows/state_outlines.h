@@ -1,6 +1,7 @@
 // state_outlines.h: the state outlines drawn on the area maps, from the program's outline file.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -28,7 +29,7 @@ std::vector<StateOutline> stateOutlines(const std::vector<engine::state_outline>
 
 /// The states of the outline file at path (ne_states.txt), as stateOutlines. Empty when the file is
 /// missing or cannot be read, so the maps show their frame with a note instead.
-std::vector<StateOutline> readStateOutlines(const QString& path, double detail = 0);
+std::vector<StateOutline> readStateOutlines(const std::filesystem::path& path, double detail = 0);
 
 /// The outlines the maps draw, shared by them and read from their file only when a map first
 /// needs them: where the maps are shown as the pictures drawn by the build, never.
@@ -36,13 +37,13 @@ class SharedOutlines
 {
 public:
     /// Outlines read from path with the given detail (see stateOutlines), on first use.
-    SharedOutlines(QString path, double detail);
+    SharedOutlines(std::filesystem::path path, double detail);
 
     /// The outlines; empty when the file cannot be read.
     const std::vector<StateOutline>& outlines();
 
 private:
-    QString m_path;
+    std::filesystem::path m_path;
     double m_detail;
     std::optional<std::vector<StateOutline>> m_outlines;
 };

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "tests/viewer/fake_prompts.h"
@@ -39,6 +42,18 @@ QString reportAsShown(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<missing>");
     return QString::fromUtf8(file.readAll()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
+
+// Removes a folder on leaving the scope, whatever its names (Qt's own removal skips names that are
+// not valid UTF-8).
+struct RemovedOnExit
+{
+    std::filesystem::path folder;
+    ~RemovedOnExit()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
 
 } // namespace
 
@@ -256,6 +271,38 @@ private slots:
         runStations();
         QCOMPARE(m_prompts.messages.size(), 1);
         QVERIFY(viewer());
+    }
+
+    // The installed program's layout: data in one folder, the report in another that the first run
+    // makes; both named in Latin-1, which is not valid UTF-8, and kept byte for byte.
+    void reportFolderApartFromTheData()
+    {
+        const std::filesystem::path base = m_dir->path().toStdString();
+        const std::filesystem::path data = base / "dados\xE7";
+        const std::filesystem::path reports = base / "relat\xF3rios" / "Ruzerur";
+        const RemovedOnExit removeData{data}, removeReports{reports.parent_path()};
+        std::filesystem::create_directory(data);
+        for (const auto& entry : std::filesystem::directory_iterator(FIXTURE_APP_DIR))
+            std::filesystem::copy_file(entry.path(), data / entry.path().filename());
+        m_form.reset();
+        m_form = std::make_unique<Form1>(data, reports);
+        m_form->show();
+
+        runStations();
+        QVERIFY(m_prompts.messages.isEmpty());
+        QVERIFY(viewer() && viewer()->isVisible());
+        std::ifstream written(reports / "dados.txt", std::ios::binary);
+        QVERIFY(written.is_open());
+        const std::string bytes{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
+        QCOMPARE(viewerText(), QString::fromStdString(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        QVERIFY(viewerText().startsWith(area2Text.mid(2) + QLatin1Char('\n')));
+        QVERIFY(!std::filesystem::exists(data / "dados.txt"));
+
+        // The viewer works in the report folder: the recent entry "dados.txt" is found there.
+        QCOMPARE(std::filesystem::current_path(), reports);
+        viewer()->recentEntries().at(1)->trigger();
+        QVERIFY(m_prompts.messages.isEmpty());
+        QCOMPARE(viewer()->windowTitle(), QStringLiteral("Ruzerur: dados.txt"));
     }
 
     void failedCoefficientLoadNamesTheFile_data()

@@ -13,7 +13,7 @@ class StateOutlinesTest final : public QObject
 private slots:
     void readsTheShippedStates()
     {
-        const std::vector<StateOutline> states = readStateOutlines(QStringLiteral(DATA_DIR "/ne_states.txt"));
+        const std::vector<StateOutline> states = readStateOutlines(std::filesystem::path(DATA_DIR) / "ne_states.txt");
         QCOMPARE(states.size(), std::size_t(15));
         std::map<QString, int> areaOf;
         for (const StateOutline& state : states) {
@@ -44,8 +44,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();
-        QVERIFY(readStateOutlines(file.fileName()).empty());
-        QVERIFY(readStateOutlines(dir.filePath(QStringLiteral("missing.txt"))).empty());
+        QVERIFY(readStateOutlines(file.fileName().toStdString()).empty());
+        QVERIFY(readStateOutlines(dir.filePath(QStringLiteral("missing.txt")).toStdString()).empty());
     }
 };
 
