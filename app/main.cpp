@@ -19,12 +19,12 @@ QStringList argumentsOf(int argc, char* argv[])
     return arguments;
 }
 
+// The title bars and the window switcher show the 48-pixel icon; the desktop's menus take theirs
+// from the installed icon theme. A larger picture here would only be decoded, and handed to the
+// window system for both windows, at every start.
 QIcon programIcon()
 {
-    QIcon icon;
-    for (const char* size : {"48", "256"})
-        icon.addFile(QStringLiteral(":/icons/%1/org.ruzerur.Ruzerur.png").arg(QLatin1String(size)));
-    return icon;
+    return QIcon(QStringLiteral(":/icons/48/org.ruzerur.Ruzerur.png"));
 }
 
 } // namespace
