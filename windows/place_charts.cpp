@@ -12,6 +12,7 @@
 #include <QDateTimeAxis>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QStringList>
 #include <QValueAxis>
 
 #include "engine/app_state.h"
@@ -84,14 +85,15 @@ QString kindName(int kind)
 QChart* makeClimograph(const engine::monthly_climate& climate, const engine::accuracy_table* accuracy, int area,
                        const QString& title)
 {
-    QChart* chart = newChart(title);
+    QStringList means;
+    for (const int kind : drawingOrder) means << kindName(kind) + QLatin1Char(' ') + celsius(climate.annual_mean(kind));
+    QChart* chart = newChart(title + QStringLiteral("<br>Médias anuais: ") + means.join(QStringLiteral(", ")));
     double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
     std::vector<QLineSeries*> lines;
     for (const int kind : drawingOrder) {
         const auto& months = climate.value[static_cast<std::size_t>(kind)];
         auto* line = new QLineSeries;
-        line->setName(kindName(kind) + QStringLiteral(" (média anual ") + celsius(climate.annual_mean(kind)) +
-                      QLatin1Char(')'));
+        line->setName(kindName(kind));
         line->setPen(QPen(kindColour(kind), 2.5));
         line->setPointsVisible(true);
         auto* upper = new QLineSeries(chart); // band edges belong to the chart, never added to it
@@ -127,7 +129,7 @@ QChart* makeClimograph(const engine::monthly_climate& climate, const engine::acc
 
 QChart* makeSeriesChart(const std::vector<engine::series_month>& rows, const QString& title)
 {
-    QChart* chart = newChart(title);
+    QChart* chart = newChart(title + QStringLiteral("<br>Linhas finas: cada mês; grossas: média dos 12 meses"));
     std::vector<qint64> times;
     times.reserve(rows.size());
     for (const engine::series_month& r : rows)
@@ -157,21 +159,26 @@ QChart* makeSeriesChart(const std::vector<engine::series_month>& rows, const QSt
         thin->setPen(QPen(pale, 1));
         thin->replace(monthly);
         chart->addSeries(thin);
+        chart->legend()->markers(thin).constFirst()->setVisible(false);
         auto* mean = new QLineSeries;
-        mean->setName(kindName(kind) + QStringLiteral(" média de 12 meses"));
+        mean->setName(kindName(kind));
         mean->setPen(QPen(kindColour(kind), 2.2));
         mean->replace(running);
         means.push_back(mean);
     }
     for (QLineSeries* mean : means) chart->addSeries(mean); // the means on top
 
+    // Ticks on the decades: from the first year's decade to the one after the last year.
     auto* x = new QDateTimeAxis;
     x->setFormat(QStringLiteral("yyyy"));
-    x->setTickCount(9);
-    if (!rows.empty())
-        x->setRange(QDateTime::fromMSecsSinceEpoch(times.front(), Qt::UTC),
-                    QDateTime::fromMSecsSinceEpoch(times.back(), Qt::UTC));
-    if (rows.empty()) low = 0, high = 1;
+    if (rows.empty()) {
+        low = 0, high = 1;
+    } else {
+        const int first = rows.front().year / 10 * 10, last = rows.back().year / 10 * 10 + 10;
+        x->setRange(QDateTime(QDate(first, 1, 1), QTime(0, 0), Qt::UTC),
+                    QDateTime(QDate(last, 1, 1), QTime(0, 0), Qt::UTC));
+        x->setTickCount((last - first) / 10 + 1);
+    }
     attach(chart, x, temperatureAxis(low - 0.5, high + 0.5));
     return chart;
 }

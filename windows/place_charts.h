@@ -20,13 +20,14 @@ QString shortMonthName(int month);
 QString kindName(int kind);
 
 /// The climograph: for the maximum, mean and minimum temperature a line over the twelve months
-/// (named kindName and its annual mean) on a band of ± the area's cross-validated RMSE of that
-/// kind and month (no band when accuracy is nullptr); months as categories, °C on the left.
+/// (named kindName) on a band of ± the area's cross-validated RMSE of that kind and month (no band
+/// when accuracy is nullptr); months as categories, °C on the left; the annual means under the title.
 QChart* makeClimograph(const engine::monthly_climate& climate, const engine::accuracy_table* accuracy, int area,
                        const QString& title);
 
-/// The series chart: each kind's monthly values (thin) and their 12-month running mean (bold,
-/// placed at the middle of its twelve months), dates below, °C on the left.
+/// The series chart: each kind's monthly values (thin, left out of the legend) and their 12-month
+/// running mean (bold, named kindName, placed at the middle of its twelve months), years below on
+/// the decades, °C on the left.
 QChart* makeSeriesChart(const std::vector<engine::series_month>& rows, const QString& title);
 
 /// The number of months the running means of the series chart span.

@@ -151,9 +151,15 @@ QWidget* PlaceWindow::createResultsPanel()
                     QStringLiteral("Temperaturas mensais e erros"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    climateColumn->addWidget(m_climograph, 3);
-    climateColumn->addWidget(m_table, 2);
+    // Every month and the year in view without scrolling; the chart takes the rest.
+    m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() +
+                            m_table->verticalHeader()->defaultSectionSize() * m_table->rowCount() +
+                            2 * m_table->frameWidth());
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    climateColumn->addWidget(m_climograph, 1);
+    climateColumn->addWidget(m_table, 0);
     m_tabs->addTab(climatePage, QStringLiteral("&Climograma"));
 
     m_seriesPages = named(new QStackedWidget(m_tabs), "seriesPages");

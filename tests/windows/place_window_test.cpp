@@ -41,12 +41,11 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// The line of the climograph whose name starts with kind ("T-Max").
+// The line of the climograph named kind ("T-Max").
 QLineSeries* climographLine(QChart* chart, const QString& kind)
 {
     for (QAbstractSeries* s : chart->series())
-        if (auto* line = qobject_cast<QLineSeries*>(s); line && line->name().startsWith(kind + QLatin1Char(' ')))
-            return line;
+        if (auto* line = qobject_cast<QLineSeries*>(s); line && line->name() == kind) return line;
     return nullptr;
 }
 
@@ -254,7 +253,9 @@ private slots:
                 QCOMPARE(band->lowerSeries()->at(month - 1).y(), t - accuracy.at(2, kind, month).rmse);
                 QCOMPARE(grid->item(month - 1, 2 * (kind - 1))->text(), QString::number(t, 'f', 2));
             }
-            QVERIFY(line->name().contains(QString::number(expected.annual_mean(kind), 'f', 2)));
+            QVERIFY(chart->title().contains(QLatin1String(kinds[kind]) + QLatin1Char(' ') +
+                                            QString::number(expected.annual_mean(kind), 'f', 2) +
+                                            QStringLiteral(" °C")));
             QCOMPARE(grid->item(12, 2 * (kind - 1))->text(), QString::number(expected.annual_mean(kind), 'f', 2));
         }
         QVERIFY2(warnings().startsWith(QStringLiteral("Dentro dos limites")), qPrintable(warnings()));
