@@ -22,6 +22,12 @@ inline constexpr double state_tolerance_km = 5;
 /// the surfaces know.
 inline constexpr double far_from_fit_stations_km = 100;
 
+/// Altitudes (m) a place may be given: the ground of the Northeast lies between sea level and about
+/// 2,000 m, so a value beyond these is a slip of the keyboard, which would only give absurd
+/// temperatures.
+inline constexpr double lowest_place_altitude = -100;
+inline constexpr double highest_place_altitude = 3000;
+
 /// The state of the areas that holds a place: the state named seat_uf when the place is that
 /// state's municipal seat (the gazetteer knows the state better than the simplified outlines do),
 /// else the state holding the place or the nearest one within state_tolerance_km. nullptr when

@@ -105,6 +105,13 @@ void PlaceWindow::updateEstimate()
         showNoEstimate(QStringLiteral("Digite a altitude do local, em metros."), false);
         return;
     }
+    if (*alt < engine::lowest_place_altitude || *alt > engine::highest_place_altitude) {
+        showNoEstimate(QStringLiteral("A altitude deve ficar entre %1 e %2 m.")
+                           .arg(engine::lowest_place_altitude)
+                           .arg(engine::highest_place_altitude),
+                       false);
+        return;
+    }
     QString error;
     const engine::coef_table* table = m_data.coefficients(state->area, &error);
     if (!table) {

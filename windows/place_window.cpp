@@ -66,6 +66,7 @@ PlaceWindow::PlaceWindow(engine::app_state& state, MainWindowLink& link, QWidget
     setWindowTitle(QStringLiteral("Ruzerur - 2.0 - Estimativa para um local"));
     createControls();
     connectSignals();
+    setAltitudeNote();
     showNoEstimate(QStringLiteral("Escolha um município, clique no mapa ou digite as coordenadas do local."));
     const QScreen* where = screen();
     const QSize room = where ? where->availableGeometry().size() : QSize(1024, 768);
@@ -103,6 +104,9 @@ QWidget* PlaceWindow::createPlacePanel()
     m_altitudeBox->setPlaceholderText(QStringLiteral("metros"));
     m_altitudeNote = named(new QLabel(panel), "altitudeNote");
     m_altitudeNote->setWordWrap(true);
+    // Room for the longest note at all times, so the map below does not jump as the note changes.
+    m_altitudeNote->setMinimumHeight(3 * m_altitudeNote->fontMetrics().lineSpacing());
+    m_altitudeNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_nameBox = named(new QLineEdit(panel), "nameBox", QStringLiteral("Nome do local no relatório"));
     const auto row = [&](const QString& text, QWidget* field) {
         auto* label = new QLabel(text, panel);
@@ -239,7 +243,7 @@ void PlaceWindow::pickPlace(double lon, double lat)
 {
     lon = clickPrecision(lon);
     lat = clickPrecision(lat);
-    m_seat.reset();
+    leaveSeat();
     m_longitudeBox->setText(coordinateText(lon));
     m_latitudeBox->setText(coordinateText(lat));
     if (m_nameFromSeat) {
@@ -250,10 +254,17 @@ void PlaceWindow::pickPlace(double lon, double lat)
     updateEstimate();
 }
 
+// The place is no longer the seat found by name: the search box no longer names it.
+void PlaceWindow::leaveSeat()
+{
+    if (m_seat) m_searchBox->clear();
+    m_seat.reset();
+}
+
 void PlaceWindow::coordinates_Finished()
 {
     if (boxesKey() == m_estimatedKey) return; // focus left a box that did not change
-    m_seat.reset();
+    leaveSeat();
     const auto lon = boxNumber(m_longitudeBox->text());
     const auto lat = boxNumber(m_latitudeBox->text());
     if (lon && lat && m_altitudeOrigin != AltitudeOrigin::Typed) suggestAltitude(*lon, *lat);
@@ -302,10 +313,10 @@ void PlaceWindow::setAltitudeNote()
         note = m_seat ? QStringLiteral("Altitude da sede desconhecida: digite-a.") : QString();
         break;
     case AltitudeOrigin::Typed:
+        note = QStringLiteral("Altitude digitada.");
         break;
     }
     m_altitudeNote->setText(note);
-    m_altitudeNote->setVisible(!note.isEmpty());
 }
 
 QString PlaceWindow::boxesKey() const

@@ -77,6 +77,7 @@ private:
     void exportButton_Click();
     void imageButton_Click();
 
+    void leaveSeat();
     void suggestAltitude(double lon, double lat);
     void setAltitudeNote();
     void updateEstimate();

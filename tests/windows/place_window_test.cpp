@@ -208,7 +208,8 @@ private slots:
         // A typed altitude is the user's: it is no longer marked approximate.
         type("altitudeBox", QStringLiteral("612,5"));
         QCOMPARE(m_window->estimate()->alt, 612.5);
-        QVERIFY(!control<QLabel>("altitudeNote")->isVisible());
+        QVERIFY(!control<QLabel>("altitudeNote")->text().contains(QStringLiteral("aproximada")));
+        QVERIFY(!control<QLineEdit>("altitudeBox")->font().italic());
     }
 
     void clickOnAnAreaMapOfTheMainWindowOpensThePlace()
@@ -287,11 +288,18 @@ private slots:
         QVERIFY(control<QLabel>("seriesNote")->isVisible());
         QVERIFY(control<QLabel>("seriesNote")->text().contains(QStringLiteral("fora deles")));
 
+        // A slip of the keyboard gives no absurd estimate.
+        type("altitudeBox", QStringLiteral("54000"));
+        QVERIFY2(warnings().contains(QStringLiteral("entre -100 e 3000 m")), qPrintable(warnings()));
+        QVERIFY(!m_window->estimate());
+
+        type("altitudeBox", QStringLiteral("20"));
         type("longitudeBox", QStringLiteral("-33,5"));
         type("latitudeBox", QStringLiteral("-6"));
         QVERIFY2(warnings().contains(QStringLiteral("está no mar")), qPrintable(warnings()));
         QVERIFY(!m_window->estimate());
         QVERIFY(!control<QPushButton>("reportButton")->isEnabled());
+        QVERIFY2(box("searchBox").isEmpty(), "the place is no longer Campina Grande");
     }
 
     void reportIsThatOfAPointRunOfThePlace()
