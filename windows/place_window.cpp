@@ -73,7 +73,12 @@ PlaceWindow::PlaceWindow(engine::app_state& state, MainWindowLink& link, QWidget
     resize(std::min(1000, room.width() - 24), std::min(700, room.height() - 48));
 }
 
-PlaceWindow::~PlaceWindow() = default;
+PlaceWindow::~PlaceWindow()
+{
+    // A box that loses the focus while the children are deleted says its editing finished; by
+    // then this window is no longer one to handle it.
+    for (QLineEdit* box : {m_searchBox, m_longitudeBox, m_latitudeBox, m_altitudeBox, m_nameBox}) box->disconnect(this);
+}
 
 void PlaceWindow::createControls()
 {
