@@ -3,7 +3,11 @@
 
 #include <string>
 
+#include "engine/altitude_suggestion.h"
 #include "engine/app_state.h"
+#include "engine/errors.h"
+#include "engine/fit_quality.h"
+#include "engine/gazetteer.h"
 #include "engine/state_map.h"
 #include "tools/accuracy_report.h"
 #include "tools/anomaly_series.h"
@@ -11,6 +15,7 @@
 #include "tools/coefficient_fit.h"
 #include "tools/number_text.h"
 #include "tools/output_file.h"
+#include "tools/place_files.h"
 #include "tools/state_outline_file.h"
 #include "tools/station_lists.h"
 #include "tools/tool_error.h"
@@ -47,6 +52,30 @@ std::vector<position> fitted_places(const area_fits& fits)
             for (const sample& s : fits.input[static_cast<std::size_t>(kind)].month[static_cast<std::size_t>(month)])
                 places.push_back(s.place);
     return places;
+}
+
+// The gazetteer, the fitting stations and the errors the place window shows. The altitude
+// suggestion is measured as the program makes it, over the files it reads.
+void write_place_files(const std::filesystem::path& sources, const std::filesystem::path& output,
+                       const normals_source& normals, const all_area_fits& fits, std::ostream& log)
+{
+    write_output_file(output / engine::gazetteer_file_name, gazetteer_file_text(sources / municipalities));
+    write_output_file(output / engine::fit_stations_file_name, fit_stations_file_text(normals, fits));
+    engine::altitude_error altitude;
+    try {
+        const auto seats = engine::read_gazetteer(output / engine::gazetteer_file_name);
+        const auto stations = engine::read_fit_stations(output / engine::fit_stations_file_name);
+        log << engine::gazetteer_file_name << ": " << seats.places().size() << " municipal seats\n"
+            << engine::fit_stations_file_name << ": " << stations.size() << " fitting stations of the three areas\n";
+        const engine::altitude_suggester suggester(engine::known_altitudes(seats, output, stations));
+        altitude = engine::summarise_errors(suggester.leave_one_out_errors());
+    } catch (const engine::data_error& e) {
+        throw tool_error(e.what());
+    }
+    write_output_file(output / engine::accuracy_file_name, accuracy_file_text(fits, altitude));
+    log << engine::accuracy_file_name << ": cross-validated errors; altitude suggestion off by "
+        << fixed_text(altitude.median, 1) << " m (median), " << fixed_text(altitude.p90, 1)
+        << " m (90th percentile) over " << altitude.points << " known altitudes\n";
 }
 
 } // namespace
@@ -86,6 +115,8 @@ void rebuild_data(const std::filesystem::path& sources, const std::filesystem::p
 
     write_output_file(output / engine::state_outline_file_name, state_outline_file_text(sources / state_outlines));
     log << engine::state_outline_file_name << ": state outlines\n";
+
+    write_place_files(sources, output, normals, fits, log);
 }
 
 } // namespace data_tools

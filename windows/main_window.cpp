@@ -24,6 +24,7 @@
 #include "windows/display_field.h"
 #include "windows/emblem_picture.h"
 #include "windows/map_picture.h"
+#include "windows/place_window.h"
 #include "windows/secondary_windows.h"
 #include "windows/state_outlines.h"
 
@@ -88,6 +89,7 @@ Form1::Form1(const std::filesystem::path& appDir, const std::filesystem::path& r
     createControls();
     createMenus();
     connectSignals();
+    addPlaceEstimate();
     Form_Load(appDir, reportDir);
 }
 
@@ -217,6 +219,16 @@ void Form1::connectSignals()
     connect(endereco, &QAction::triggered, this, &Form1::endereco_Click);
     connect(sobre_ruzerur, &QAction::triggered, this, &Form1::sobre_ruzerur_Click);
     connect(ahuda, &QAction::triggered, this, &Form1::ahuda_Click);
+}
+
+// The estimate of one place: the last item of "Estimativas", and a click on an area map, which
+// fills in the clicked place.
+void Form1::addPlaceEstimate()
+{
+    um_local = named(estima->addAction(QStringLiteral("Um local (climograma)")), "um_local");
+    connect(um_local, &QAction::triggered, this, &Form1::um_local_Click);
+    for (MapPicture* map : {Imagem1, Imagem2, Imagem3})
+        connect(map, &MapPicture::placeClicked, this, &Form1::mapPicture_Click);
 }
 
 void Form1::Form_Load(const std::filesystem::path& appDir, const std::filesystem::path& reportDir)
@@ -391,4 +403,14 @@ void Form1::sobre_ruzerur_Click()
 void Form1::ahuda_Click()
 {
     showHelpWindow(*this);
+}
+
+void Form1::um_local_Click()
+{
+    openPlaceWindow(m_state, *this);
+}
+
+void Form1::mapPicture_Click(double lon, double lat)
+{
+    openPlaceWindow(m_state, *this, QPointF(lon, lat));
 }

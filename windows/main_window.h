@@ -58,6 +58,7 @@ private:
     void createPictures();
     void createMenus();
     void connectSignals();
+    void addPlaceEstimate();
     void Form_Load(const std::filesystem::path& appDir, const std::filesystem::path& reportDir);
 
     void fillAreaText();
@@ -76,6 +77,8 @@ private:
     void endereco_Click();
     void sobre_ruzerur_Click();
     void ahuda_Click();
+    void um_local_Click();
+    void mapPicture_Click(double lon, double lat);
 
     engine::app_state m_state;
     ReportViewer m_viewer;
@@ -126,6 +129,7 @@ private:
     QAction* convencional = nullptr;
     QAction* especifico = nullptr;
     QAction* est_serie = nullptr;
+    QAction* um_local = nullptr;
     QMenu* informa = nullptr;
     QAction* principal = nullptr;
     QAction* endereco = nullptr;

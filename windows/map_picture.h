@@ -1,12 +1,12 @@
 // map_picture.h: the map of one area: the Northeast of Brazil in a longitude/latitude frame,
-// the area's states shaded and marked by their abbreviations.
+// the area's states shaded and marked by their abbreviations. A click on it names a place.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "windows/map_drawing.h"
 #include "windows/picture_frame.h"
-
 #include "windows/state_outlines.h"
 
 class MapPicture final : public PictureFrame
@@ -16,7 +16,8 @@ class MapPicture final : public PictureFrame
 
 public:
     /// The frame of every map, in degrees (negative west and south).
-    static constexpr double west = -48, east = -34, north = -1, south = -19;
+    static constexpr double west = MapFrame::west, east = MapFrame::east, north = MapFrame::north,
+                            south = MapFrame::south;
     /// The finest outline detail the maps show, in degrees: about a third of a pixel.
     static constexpr double detail = 0.03;
 
@@ -26,12 +27,18 @@ public:
 
     int area() const { return m_area; }
 
+    /// Where the degree frame lies in the picture now.
+    MapFrame frame() const;
+
+signals:
+    /// A left click inside the frame, at this longitude and latitude (decimal degrees).
+    void placeClicked(double lon, double lat);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void paintMap(QPainter& painter);
-
     int m_area;
     std::shared_ptr<SharedOutlines> m_states;
 };

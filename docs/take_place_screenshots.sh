@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# take_place_screenshots.sh: takes docs/place_climograph.png and docs/place_series.png, the window
+# "Estimativa para um local" from the real program, under a private Xvfb display with openbox as
+# the window manager. The window is opened by a click on the main window's map of area 2, then
+# Campina Grande is chosen by typing its name without accents in the search box.
+#
+#   docs/take_place_screenshots.sh [build-dir]
+#
+# Needs (Debian): xvfb openbox imagemagick xdotool
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+program="$build/bin/ruzerur"
+[ -x "$program" ] || { echo "missing $program: build the project first" >&2; exit 1; }
+for tool in Xvfb openbox import xdotool; do
+    command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb openbox imagemagick xdotool)" >&2; exit 1; }
+done
+
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+export DISPLAY=":$((70 + RANDOM % 9))"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+QT_QPA_PLATFORM=xcb LANG=pt_BR.UTF-8 "$program" >/dev/null 2>&1 &
+pids+=($!)
+
+main=$(xdotool search --sync --onlyvisible --name '^Ruzerur - 2\.0$' | head -n 1)
+sleep 1
+# The main window's client area is 388 x 340 pixels under the menu bar; its map of area 2 lies in
+# the right half.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+menu=$((HEIGHT - 340))
+xdotool mousemove --window "$main" 290 "$((menu + 150))" click 1
+place=$(xdotool search --sync --onlyvisible --name 'Estimativa para um local$' | head -n 1)
+sleep 1
+xdotool windowactivate --sync "$place" || true
+xdotool key --window "$place" alt+m
+xdotool type --delay 60 "campina grande"
+sleep 1
+xdotool key Down Return
+sleep 1
+import -frame -window "$place" docs/place_climograph.png
+xdotool key alt+s
+sleep 1
+import -frame -window "$place" docs/place_series.png
+echo "wrote docs/place_climograph.png and docs/place_series.png"

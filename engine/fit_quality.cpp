@@ -1,0 +1,72 @@
+// fit_quality.cpp: the cross-validated errors and fitting stations recorded by the data tools.
+#include "engine/fit_quality.h"
+
+#include "engine/line_file.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int accuracy_rows = area_count * kind_count * month_count;
+
+} // namespace
+
+const cv_error& accuracy_table::at(int area, int kind, int month) const
+{
+    return error.at(static_cast<std::size_t>(area))
+        .at(static_cast<std::size_t>(kind))
+        .at(static_cast<std::size_t>(month));
+}
+
+accuracy_table read_accuracy(const std::filesystem::path& path)
+{
+    line_file in(path);
+    std::string_view head = in.line();
+    if (in.integer(head, 0, accuracy_rows) != accuracy_rows)
+        in.fail("should count " + std::to_string(accuracy_rows) + " rows, one per area, kind and month");
+    accuracy_table table;
+    std::array<bool, (area_count + 1) * (kind_count + 1) * (month_count + 1)> seen{};
+    for (int row = 0; row < accuracy_rows; ++row) {
+        std::string_view line = in.line();
+        const int area = in.integer(line, 1, area_count);
+        const int kind = in.integer(line, 1, kind_count);
+        const int month = in.integer(line, 1, month_count);
+        bool& once = seen[static_cast<std::size_t>((area * (kind_count + 1) + kind) * (month_count + 1) + month)];
+        if (once)
+            in.fail("repeats area " + std::to_string(area) + ", kind " + std::to_string(kind) + ", month " +
+                    std::to_string(month));
+        once = true;
+        cv_error& e =
+            table
+                .error[static_cast<std::size_t>(area)][static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)];
+        e.rmse = in.number(line);
+        e.bias = in.number(line);
+        if (e.rmse < 0) in.fail("has a negative RMSE");
+    }
+    std::string_view altitude = in.line();
+    if (in.field(altitude) != "altitude") in.fail("should begin with \"altitude\"");
+    table.altitude.points = static_cast<std::size_t>(in.integer(altitude, 0, 10000000));
+    table.altitude.median = in.number(altitude);
+    table.altitude.p90 = in.number(altitude);
+    return table;
+}
+
+std::vector<fit_station> read_fit_stations(const std::filesystem::path& path)
+{
+    line_file in(path);
+    std::string_view head = in.line();
+    std::vector<fit_station> stations(static_cast<std::size_t>(in.integer(head, 0, 100000)));
+    for (fit_station& s : stations) {
+        std::string_view line = in.line();
+        s.area = in.integer(line, 1, area_count);
+        s.own = in.integer(line, 0, 1) == 1;
+        s.code = std::string(in.field(line));
+        s.place.lon = in.number(line);
+        s.place.lat = in.number(line);
+        s.alt = in.number(line);
+        s.name = line_file::rest(line);
+    }
+    return stations;
+}
+
+} // namespace engine

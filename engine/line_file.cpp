@@ -1,0 +1,84 @@
+// line_file.cpp: reading the program's line-based data files.
+#include "engine/line_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/errors.h"
+#include "engine/text.h"
+
+namespace engine {
+
+line_file::line_file(const std::filesystem::path& path) : m_path(path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw data_error(path.string() + ": cannot open");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw data_error(path.string() + ": cannot open");
+    m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) throw data_error(path.string() + ": cannot read");
+    m_bytes = to_utf8(m_bytes);
+}
+
+std::string_view line_file::line()
+{
+    if (at_end()) {
+        ++m_line; // the line that is missing
+        fail("is missing: the file ends early");
+    }
+    const std::size_t end = m_bytes.find_first_of("\r\n", m_at);
+    const std::size_t stop = end == std::string::npos ? m_bytes.size() : end;
+    const std::string_view text(m_bytes.data() + m_at, stop - m_at);
+    m_at = stop;
+    if (m_at < m_bytes.size() && m_bytes[m_at] == '\r') ++m_at;
+    if (m_at < m_bytes.size() && m_bytes[m_at] == '\n') ++m_at;
+    ++m_line;
+    return text;
+}
+
+std::string_view line_file::field(std::string_view& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) fail("has too few fields");
+    text.remove_prefix(first);
+    const std::size_t end = std::min(text.find(' '), text.size());
+    const std::string_view f = text.substr(0, end);
+    text.remove_prefix(end);
+    return f;
+}
+
+double line_file::number(std::string_view& text)
+{
+    const std::string_view f = field(text);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), value);
+    if (ec != std::errc() || end != f.data() + f.size() || !std::isfinite(value))
+        fail("has a bad number \"" + std::string(f) + "\"");
+    return value;
+}
+
+int line_file::integer(std::string_view& text, int min, int max)
+{
+    const std::string_view f = field(text);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), value);
+    if (ec != std::errc() || end != f.data() + f.size() || value < min || value > max)
+        fail("has a bad whole number \"" + std::string(f) + "\"");
+    return value;
+}
+
+std::string line_file::rest(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+void line_file::fail(const std::string& why) const
+{
+    throw data_error(m_path.string() + ": line " + std::to_string(m_line) + " " + why);
+}
+
+} // namespace engine

@@ -1,0 +1,245 @@
+// place_results.cpp: the place window's estimates: the state and area of the place, the
+// climograph and table of its twelve months, the warnings, and its series.
+#include <cmath>
+
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+#include "engine/area_limits.h"
+#include "windows/place_charts.h"
+#include "windows/place_map.h"
+#include "windows/place_search.h"
+#include "windows/place_window.h"
+#include "windows/series_window.h"
+
+namespace {
+
+constexpr std::array<int, engine::kind_count> tableKinds{1, 2, 3}; // mean, maximum, minimum, as the reports
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString degrees(double value)
+{
+    return coordinateText(value) + QStringLiteral("°");
+}
+
+// "longitude 48º - 41º W, latitude 8º - 1º S, altitude 0 - 200 m" from the series window's captions.
+QString limitsText(int area)
+{
+    const engine::area_limits& limits = engine::series_limits.at(static_cast<std::size_t>(area));
+    const auto bare = [](std::string_view caption) {
+        return qs(caption).remove(QStringLiteral(" (")).remove(QLatin1Char(')'));
+    };
+    return QStringLiteral("longitude ") + bare(limits.longitude.caption) + QStringLiteral(", latitude ") +
+           bare(limits.latitude.caption) + QStringLiteral(", altitude ") + bare(limits.altitude.caption);
+}
+
+QString stationText(const engine::fit_station& s)
+{
+    return QString::fromStdString(s.name) + QStringLiteral(", ") + QString::number(std::lround(s.alt)) +
+           QStringLiteral(" m");
+}
+
+void setPanelStyle(QLabel* label, bool warning)
+{
+    label->setStyleSheet(warning ? QStringLiteral("QLabel { background: #fff3cd; color: #5c3c00; }")
+                                 : QStringLiteral("QLabel { background: #e2efda; color: #1e3d14; }"));
+}
+
+QTableWidgetItem* cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+void PlaceWindow::updateEstimate()
+{
+    m_estimatedKey = boxesKey();
+    const auto lon = boxNumber(m_longitudeBox->text());
+    const auto lat = boxNumber(m_latitudeBox->text());
+    if (!lon || !lat) {
+        m_map->setMarker(std::nullopt);
+        showNoEstimate(QStringLiteral("Digite a longitude e a latitude do local em graus decimais, com ponto ou "
+                                      "vírgula (oeste e sul negativos), ou escolha um município ou um ponto no mapa."));
+        return;
+    }
+    m_map->setMarker(QPointF(*lon, *lat));
+    const engine::state_map* map = m_data.states();
+    if (!map) {
+        showNoEstimate(QStringLiteral("Sem os contornos dos estados (") + qs(engine::state_outline_file_name) +
+                       QStringLiteral(") não se sabe a área do local: não há estimativa."));
+        return;
+    }
+    const std::string seatUf = m_seat ? m_data.seats()->places()[std::size_t(*m_seat)].uf : std::string();
+    const engine::state_outline* state = engine::place_state(*map, {*lon, *lat}, seatUf);
+    if (!state) {
+        m_map->setArea(0, &m_data.fitStations());
+        const engine::state_outline* other = map->state_at({*lon, *lat});
+        QString why = QStringLiteral("O local (") + degrees(*lon) + QStringLiteral(", ") + degrees(*lat) +
+                      QStringLiteral(") não fica em nenhum dos nove estados das três áreas: ") +
+                      (other ? QStringLiteral("fica em ") + QString::fromStdString(other->name) + QStringLiteral(".")
+                             : QStringLiteral("está no mar ou fora do Nordeste.")) +
+                      QStringLiteral(" Não há estimativa para ele.");
+        if (*lon > 0 || *lat > 0)
+            why += QStringLiteral("\nA oeste e ao sul as coordenadas são negativas: por exemplo, -38,5 e -3,7.");
+        showNoEstimate(why);
+        return;
+    }
+    m_map->setArea(state->area, &m_data.fitStations());
+    m_stateLabel->setText(QStringLiteral("Estado: ") + QString::fromStdString(state->name) + QStringLiteral(" (") +
+                          QString::fromStdString(state->abbreviation) + QStringLiteral(")\n") +
+                          qs(engine::area_table.at(std::size_t(state->area)).display_name));
+    const auto alt = boxNumber(m_altitudeBox->text());
+    if (!alt) {
+        showNoEstimate(QStringLiteral("Digite a altitude do local, em metros."), false);
+        return;
+    }
+    if (*alt < engine::lowest_place_altitude || *alt > engine::highest_place_altitude) {
+        showNoEstimate(QStringLiteral("A altitude deve ficar entre %1 e %2 m.")
+                           .arg(engine::lowest_place_altitude)
+                           .arg(engine::highest_place_altitude),
+                       false);
+        return;
+    }
+    QString error;
+    const engine::coef_table* table = m_data.coefficients(state->area, &error);
+    if (!table) {
+        showNoEstimate(error, false);
+        return;
+    }
+    Estimate estimate;
+    estimate.area = state->area;
+    estimate.lon = *lon;
+    estimate.lat = *lat;
+    estimate.alt = *alt;
+    estimate.climate = engine::estimate_months(*table, *lon, *lat, *alt);
+    estimate.checks = engine::check_place(state->area, {*lon, *lat}, *alt, m_data.fitStations());
+    m_estimate = std::move(estimate);
+    showClimate();
+    showTable();
+    showWarnings();
+    showSeries(*table);
+    for (QPushButton* button : {m_reportButton, m_exportButton, m_imageButton}) button->setEnabled(true);
+}
+
+void PlaceWindow::showNoEstimate(const QString& why, bool clearState)
+{
+    m_estimate.reset();
+    if (clearState) m_stateLabel->setText(QStringLiteral("Estado: —"));
+    m_warnings->setText(why);
+    setPanelStyle(m_warnings, true);
+    replaceChart(m_climograph, new QChart);
+    replaceChart(m_seriesChart, new QChart);
+    m_table->clearContents();
+    m_seriesNote->setText(QStringLiteral("Sem local estimado."));
+    m_seriesPages->setCurrentWidget(m_seriesNote);
+    for (QPushButton* button : {m_reportButton, m_exportButton, m_imageButton}) button->setEnabled(false);
+}
+
+void PlaceWindow::replaceChart(QChartView* view, QChart* chart)
+{
+    QChart* old = view->chart();
+    view->setChart(chart); // the view releases the old chart without deleting it
+    delete old;
+}
+
+QString PlaceWindow::placeTitle() const
+{
+    if (!m_estimate) return {};
+    const QString name = m_nameBox->text().trimmed();
+    return (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + degrees(m_estimate->lon) +
+           QStringLiteral(", ") + degrees(m_estimate->lat) + QStringLiteral(", ") + coordinateText(m_estimate->alt) +
+           QStringLiteral(" m");
+}
+
+void PlaceWindow::showClimate()
+{
+    replaceChart(m_climograph, makeClimograph(m_estimate->climate, m_data.accuracy(), m_estimate->area, placeTitle()));
+}
+
+void PlaceWindow::showTable()
+{
+    QStringList headers;
+    for (const int kind : tableKinds) headers << kindName(kind) + QStringLiteral(" (°C)") << QStringLiteral("± erro");
+    m_table->setHorizontalHeaderLabels(headers);
+    QStringList months;
+    for (int month = 1; month <= engine::month_count; ++month)
+        months << qs(engine::month_display_names[std::size_t(month)]);
+    months << QStringLiteral("Ano");
+    m_table->setVerticalHeaderLabels(months);
+    const engine::accuracy_table* accuracy = m_data.accuracy();
+    for (int column = 0; column < int(tableKinds.size()); ++column) {
+        const int kind = tableKinds[std::size_t(column)];
+        const auto& values = m_estimate->climate.value[std::size_t(kind)];
+        for (int month = 1; month <= engine::month_count; ++month) {
+            m_table->setItem(month - 1, 2 * column, cell(QString::number(values[std::size_t(month)], 'f', 2)));
+            m_table->setItem(month - 1, 2 * column + 1,
+                             cell(accuracy ? QString::number(accuracy->at(m_estimate->area, kind, month).rmse, 'f', 2)
+                                           : QStringLiteral("—")));
+        }
+        m_table->setItem(engine::month_count, 2 * column,
+                         cell(QString::number(m_estimate->climate.annual_mean(kind), 'f', 2)));
+        m_table->setItem(engine::month_count, 2 * column + 1, cell(QString()));
+    }
+}
+
+void PlaceWindow::showWarnings()
+{
+    const engine::place_checks& c = m_estimate->checks;
+    QStringList lines;
+    if (c.above_all)
+        lines << QStringLiteral("Mais alto que todos os postos de ajuste da área (o mais alto: ") +
+                     stationText(*c.highest) + QStringLiteral("): a estimativa extrapola em altitude.");
+    if (c.below_all)
+        lines << QStringLiteral("Mais baixo que todos os postos de ajuste da área (o mais baixo: ") +
+                     stationText(*c.lowest) + QStringLiteral("): a estimativa extrapola em altitude.");
+    if (c.far)
+        lines << QStringLiteral("A ") + QString::number(std::lround(c.nearest_km)) +
+                     QStringLiteral(" km do posto de ajuste mais próximo (") + QString::fromStdString(c.nearest->name) +
+                     QStringLiteral("): as superfícies conhecem pouco esta região.");
+    if (c.outside_limits)
+        lines << QStringLiteral("Fora dos limites de coordenadas da área (") + limitsText(m_estimate->area) +
+                     QStringLiteral("): a estimativa extrapola e a série não é calculada.");
+    if (!c.nearest) lines << QStringLiteral("Sem a lista dos postos de ajuste não se sabe se a estimativa extrapola.");
+    QString text;
+    for (const QString& line : lines)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("⚠ ") + line;
+    if (lines.isEmpty())
+        text = QStringLiteral("Dentro dos limites da área, entre as altitudes dos postos de ajuste e a ") +
+               QString::number(std::lround(c.nearest_km)) + QStringLiteral(" km do mais próximo (") +
+               QString::fromStdString(c.nearest->name) +
+               QStringLiteral("). Faixas no gráfico: ± o erro da validação cruzada da área em cada mês.");
+    m_warnings->setText(text);
+    setPanelStyle(m_warnings, !lines.isEmpty());
+}
+
+void PlaceWindow::showSeries(const engine::coef_table& table)
+{
+    const engine::sst_series* anomalies = m_data.anomalies();
+    if (m_estimate->checks.outside_limits || !anomalies) {
+        m_seriesNote->setText(
+            anomalies ? QStringLiteral("A série mensal é estimada só dentro dos limites de coordenadas da área, os "
+                                       "mesmos da janela \"Estima série\" (") +
+                            limitsText(m_estimate->area) + QStringLiteral("), e este local está fora deles.")
+                      : QStringLiteral("O arquivo de anomalias (") + qs(engine::anomaly_file_name) +
+                            QStringLiteral(") não pôde ser lido: sem ele não há série."));
+        m_seriesPages->setCurrentWidget(m_seriesNote);
+        replaceChart(m_seriesChart, new QChart);
+        return;
+    }
+    m_estimate->series =
+        engine::estimate_place_series(table, *anomalies, m_estimate->lon, m_estimate->lat, m_estimate->alt);
+    replaceChart(m_seriesChart, makeSeriesChart(m_estimate->series, QStringLiteral("Série mensal – ") + placeTitle()));
+    m_seriesPages->setCurrentWidget(m_seriesChart);
+}

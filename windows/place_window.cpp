@@ -1,0 +1,350 @@
+// place_window.cpp: the window "Estimativa para um local": its controls, and the place set by
+// name, by typing or on the map.
+#include "windows/place_window.h"
+
+#include <array>
+#include <cmath>
+
+#include <QChartView>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "engine/app_state.h"
+#include "engine/text.h"
+#include "toolkit/main_window_link.h"
+#include "toolkit/prompts.h"
+#include "windows/place_map.h"
+#include "windows/place_search.h"
+#include "windows/series_window.h"
+
+namespace {
+
+QPointer<PlaceWindow> g_window;
+
+template <class Widget> Widget* named(Widget* widget, const char* name, const QString& accessibleName = {})
+{
+    widget->setObjectName(QLatin1String(name));
+    if (!accessibleName.isEmpty()) widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+// Map clicks land every few hundredths of a degree: three decimals say all they know.
+double clickPrecision(double degrees)
+{
+    return std::round(degrees * 1000) / 1000;
+}
+
+} // namespace
+
+std::optional<double> boxNumber(const QString& text)
+{
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    number.replace(QChar(0x2212), QLatin1Char('-')); // a typographic minus, pasted from elsewhere
+    const auto value = engine::parse_number(number.toStdString());
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
+PlaceWindow::PlaceWindow(engine::app_state& state, MainWindowLink& link, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_link(link), m_data(state.app_dir)
+{
+    setObjectName(QStringLiteral("PlaceWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Ruzerur - 2.0 - Estimativa para um local"));
+    createControls();
+    connectSignals();
+    setAltitudeNote();
+    showNoEstimate(QStringLiteral("Escolha um município, clique no mapa ou digite as coordenadas do local."));
+    const QScreen* where = screen();
+    const QSize room = where ? where->availableGeometry().size() : QSize(1024, 768);
+    resize(std::min(1000, room.width() - 24), std::min(700, room.height() - 48));
+}
+
+PlaceWindow::~PlaceWindow()
+{
+    // A box that loses the focus while the children are deleted says its editing finished; by
+    // then this window is no longer one to handle it.
+    for (QLineEdit* box : {m_searchBox, m_longitudeBox, m_latitudeBox, m_altitudeBox, m_nameBox}) box->disconnect(this);
+}
+
+void PlaceWindow::createControls()
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(createPlacePanel(), 2);
+    layout->addWidget(createResultsPanel(), 3);
+    const std::array<QWidget*, 12> order{m_searchBox,    m_longitudeBox, m_latitudeBox, m_altitudeBox,
+                                         m_nameBox,      m_map,          m_tabs,        m_table,
+                                         m_reportButton, m_exportButton, m_imageButton, m_closeButton};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+QWidget* PlaceWindow::createPlacePanel()
+{
+    auto* panel = new QWidget(this);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* form = new QFormLayout;
+    m_searchBox = named(new QLineEdit(panel), "searchBox", QStringLiteral("Buscar município"));
+    m_searchBox->setPlaceholderText(QStringLiteral("nome do município, sem acentos se quiser"));
+    m_searchBox->setClearButtonEnabled(true);
+    m_search = new PlaceSearch(m_data.seats(), m_searchBox);
+    m_longitudeBox = named(new QLineEdit(panel), "longitudeBox", QStringLiteral("Longitude em graus"));
+    m_latitudeBox = named(new QLineEdit(panel), "latitudeBox", QStringLiteral("Latitude em graus"));
+    m_altitudeBox = named(new QLineEdit(panel), "altitudeBox", QStringLiteral("Altitude em metros"));
+    m_longitudeBox->setPlaceholderText(QStringLiteral("ex.: -38,54 (oeste negativo)"));
+    m_latitudeBox->setPlaceholderText(QStringLiteral("ex.: -3,72 (sul negativo)"));
+    m_altitudeBox->setPlaceholderText(QStringLiteral("metros"));
+    m_altitudeNote = named(new QLabel(panel), "altitudeNote");
+    m_altitudeNote->setWordWrap(true);
+    // Room for the longest note at all times, so the map below does not jump as the note changes.
+    m_altitudeNote->setMinimumHeight(3 * m_altitudeNote->fontMetrics().lineSpacing());
+    m_altitudeNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_nameBox = named(new QLineEdit(panel), "nameBox", QStringLiteral("Nome do local no relatório"));
+    const auto row = [&](const QString& text, QWidget* field) {
+        auto* label = new QLabel(text, panel);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    };
+    row(QStringLiteral("&Município:"), m_searchBox);
+    row(QStringLiteral("Lon&gitude (°):"), m_longitudeBox);
+    row(QStringLiteral("La&titude (°):"), m_latitudeBox);
+    row(QStringLiteral("&Altitude (m):"), m_altitudeBox);
+    form->addRow(QString(), m_altitudeNote);
+    row(QStringLiteral("&Nome:"), m_nameBox);
+    column->addLayout(form);
+
+    m_stateLabel = named(new QLabel(panel), "stateLabel");
+    m_stateLabel->setWordWrap(true);
+    column->addWidget(m_stateLabel);
+    m_map = named(new PlaceMap(m_data.outlines(), panel), "placeMap");
+    m_map->setArea(0, &m_data.fitStations());
+    auto* mapLabel = new QLabel(QStringLiteral("Ma&pa (clique ou setas; pontos: postos de ajuste da área):"), panel);
+    mapLabel->setWordWrap(true);
+    mapLabel->setBuddy(m_map);
+    column->addWidget(mapLabel);
+    column->addWidget(m_map, 1);
+    return panel;
+}
+
+QWidget* PlaceWindow::createResultsPanel()
+{
+    auto* panel = new QWidget(this);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_warnings = named(new QLabel(panel), "warnings", QStringLiteral("Avisos sobre a estimativa"));
+    m_warnings->setWordWrap(true);
+    m_warnings->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_warnings->setMargin(6);
+    column->addWidget(m_warnings);
+
+    m_tabs = named(new QTabWidget(panel), "tabs");
+    auto* climatePage = new QWidget(m_tabs);
+    auto* climateColumn = new QVBoxLayout(climatePage);
+    m_climograph = named(new QChartView(climatePage), "climograph", QStringLiteral("Climograma"));
+    m_climograph->setRenderHint(QPainter::Antialiasing);
+    m_climograph->setMinimumHeight(240);
+    m_table = named(new QTableWidget(engine::month_count + 1, 6, climatePage), "climateTable",
+                    QStringLiteral("Temperaturas mensais e erros"));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Every month and the year in view without scrolling; the chart takes the rest.
+    m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() +
+                            m_table->verticalHeader()->defaultSectionSize() * m_table->rowCount() +
+                            2 * m_table->frameWidth());
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    climateColumn->addWidget(m_climograph, 1);
+    climateColumn->addWidget(m_table, 0);
+    m_tabs->addTab(climatePage, QStringLiteral("&Climograma"));
+
+    m_seriesPages = named(new QStackedWidget(m_tabs), "seriesPages");
+    m_seriesNote = named(new QLabel(m_seriesPages), "seriesNote");
+    m_seriesNote->setWordWrap(true);
+    m_seriesNote->setAlignment(Qt::AlignCenter);
+    m_seriesChart = named(new QChartView(m_seriesPages), "seriesChart", QStringLiteral("Série mensal"));
+    m_seriesChart->setRenderHint(QPainter::Antialiasing);
+    m_seriesPages->addWidget(m_seriesNote);
+    m_seriesPages->addWidget(m_seriesChart);
+    m_tabs->addTab(m_seriesPages, QStringLiteral("&Série"));
+    column->addWidget(m_tabs, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_reportButton = named(new QPushButton(QStringLiteral("&Relatório"), panel), "reportButton");
+    m_reportButton->setToolTip(QStringLiteral("Grava o relatório de todos os meses do local em dados.txt e o mostra"));
+    m_exportButton = named(new QPushButton(QStringLiteral("&Exportar CSV..."), panel), "exportButton");
+    m_exportButton->setToolTip(QStringLiteral("Grava a tabela (ou a série, na aba Série) num arquivo CSV"));
+    m_imageButton = named(new QPushButton(QStringLiteral("Salvar &imagem..."), panel), "imageButton");
+    m_imageButton->setToolTip(QStringLiteral("Grava o gráfico visível numa imagem PNG"));
+    m_closeButton = named(new QPushButton(QStringLiteral("&Fechar"), panel), "closeButton");
+    buttons->addWidget(m_reportButton);
+    buttons->addWidget(m_exportButton);
+    buttons->addWidget(m_imageButton);
+    buttons->addStretch(1);
+    buttons->addWidget(m_closeButton);
+    column->addLayout(buttons);
+    return panel;
+}
+
+void PlaceWindow::connectSignals()
+{
+    connect(m_search, &PlaceSearch::seatChosen, this, &PlaceWindow::pickSeat);
+    connect(m_map, &PlaceMap::placePicked, this, &PlaceWindow::pickPlace);
+    connect(m_longitudeBox, &QLineEdit::editingFinished, this, &PlaceWindow::coordinates_Finished);
+    connect(m_latitudeBox, &QLineEdit::editingFinished, this, &PlaceWindow::coordinates_Finished);
+    connect(m_altitudeBox, &QLineEdit::textEdited, this, &PlaceWindow::altitudeBox_Edited);
+    connect(m_altitudeBox, &QLineEdit::editingFinished, this, &PlaceWindow::altitudeBox_Finished);
+    connect(m_nameBox, &QLineEdit::textEdited, this, [this] { m_nameFromSeat = false; });
+    connect(m_nameBox, &QLineEdit::editingFinished, this, [this] {
+        if (m_estimate && m_nameBox->isModified()) updateEstimate(); // the charts' titles name the place
+        m_nameBox->setModified(false);
+    });
+    connect(m_reportButton, &QPushButton::clicked, this, &PlaceWindow::reportButton_Click);
+    connect(m_exportButton, &QPushButton::clicked, this, &PlaceWindow::exportButton_Click);
+    connect(m_imageButton, &QPushButton::clicked, this, &PlaceWindow::imageButton_Click);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+}
+
+void PlaceWindow::reportProblems()
+{
+    if (m_data.problems().isEmpty()) return;
+    prompts().message(this, PromptIcon::Exclamation, QStringLiteral("Ruzerur"),
+                      QStringLiteral("Alguns arquivos de dados não puderam ser lidos na pasta do programa:\n\n") +
+                          m_data.problems().join(QLatin1Char('\n')));
+}
+
+void PlaceWindow::pickSeat(int index)
+{
+    if (!m_data.seats() || index < 0 || std::size_t(index) >= m_data.seats()->places().size()) return;
+    const engine::municipality& seat = m_data.seats()->places()[std::size_t(index)];
+    m_seat = index;
+    m_searchBox->setText(seatLabel(seat));
+    m_longitudeBox->setText(coordinateText(seat.seat.lon));
+    m_latitudeBox->setText(coordinateText(seat.seat.lat));
+    m_altitudeBox->setText(seat.alt ? coordinateText(*seat.alt) : QString());
+    m_altitudeOrigin = seat.alt ? AltitudeOrigin::Seat : AltitudeOrigin::None;
+    m_nameBox->setText(QString::fromStdString(seat.name) + QStringLiteral(" (") + QString::fromStdString(seat.uf) +
+                       QLatin1Char(')'));
+    m_nameFromSeat = true;
+    setAltitudeNote();
+    updateEstimate();
+}
+
+void PlaceWindow::pickPlace(double lon, double lat)
+{
+    lon = clickPrecision(lon);
+    lat = clickPrecision(lat);
+    leaveSeat();
+    m_longitudeBox->setText(coordinateText(lon));
+    m_latitudeBox->setText(coordinateText(lat));
+    if (m_nameFromSeat) {
+        m_nameBox->clear();
+        m_nameFromSeat = false;
+    }
+    suggestAltitude(lon, lat);
+    updateEstimate();
+}
+
+// The place is no longer the seat found by name: the search box no longer names it.
+void PlaceWindow::leaveSeat()
+{
+    if (m_seat) m_searchBox->clear();
+    m_seat.reset();
+}
+
+void PlaceWindow::coordinates_Finished()
+{
+    if (boxesKey() == m_estimatedKey) return; // focus left a box that did not change
+    leaveSeat();
+    const auto lon = boxNumber(m_longitudeBox->text());
+    const auto lat = boxNumber(m_latitudeBox->text());
+    if (lon && lat && m_altitudeOrigin != AltitudeOrigin::Typed) suggestAltitude(*lon, *lat);
+    updateEstimate();
+}
+
+void PlaceWindow::altitudeBox_Edited()
+{
+    m_altitudeOrigin = AltitudeOrigin::Typed;
+    setAltitudeNote();
+}
+
+void PlaceWindow::altitudeBox_Finished()
+{
+    if (boxesKey() != m_estimatedKey) updateEstimate();
+}
+
+void PlaceWindow::suggestAltitude(double lon, double lat)
+{
+    const auto alt = m_data.suggester().suggest({lon, lat});
+    m_altitudeBox->setText(alt ? coordinateText(std::round(*alt)) : QString());
+    m_altitudeOrigin = alt ? AltitudeOrigin::Suggested : AltitudeOrigin::None;
+    setAltitudeNote();
+}
+
+void PlaceWindow::setAltitudeNote()
+{
+    QFont font = m_altitudeBox->font();
+    font.setItalic(m_altitudeOrigin == AltitudeOrigin::Suggested);
+    m_altitudeBox->setFont(font);
+    QString note;
+    switch (m_altitudeOrigin) {
+    case AltitudeOrigin::Suggested: {
+        note = QStringLiteral("Altitude aproximada, das altitudes conhecidas mais próximas");
+        if (const engine::accuracy_table* accuracy = m_data.accuracy())
+            note += QStringLiteral(": erro típico de %1 m, até %2 m em 9 de cada 10 locais")
+                        .arg(std::lround(accuracy->altitude.median))
+                        .arg(std::lround(accuracy->altitude.p90));
+        note += QStringLiteral(". Corrija-a se souber a do local.");
+        break;
+    }
+    case AltitudeOrigin::Seat:
+        note = QStringLiteral("Altitude da sede do município (IBGE).");
+        break;
+    case AltitudeOrigin::None:
+        note = m_seat ? QStringLiteral("Altitude da sede desconhecida: digite-a.") : QString();
+        break;
+    case AltitudeOrigin::Typed:
+        note = QStringLiteral("Altitude digitada.");
+        break;
+    }
+    m_altitudeNote->setText(note);
+}
+
+QString PlaceWindow::boxesKey() const
+{
+    return m_longitudeBox->text() + QLatin1Char('\n') + m_latitudeBox->text() + QLatin1Char('\n') +
+           m_altitudeBox->text();
+}
+
+PlaceWindow* openPlaceWindow(engine::app_state& state, MainWindowLink& link, std::optional<QPointF> place)
+{
+    if (g_window && !g_window->isVisible()) g_window.clear(); // closed, on its way to deletion
+    const bool opening = !g_window;
+    if (opening) g_window = new PlaceWindow(state, link, link.mainWidget());
+    g_window->show();
+    g_window->raise();
+    g_window->activateWindow();
+    if (opening) g_window->reportProblems();
+    if (place && g_window) g_window->pickPlace(place->x(), place->y());
+    return g_window;
+}
+
+PlaceWindow* openedPlaceWindow()
+{
+    if (g_window && !g_window->isVisible()) g_window.clear();
+    return g_window;
+}
