@@ -16,6 +16,7 @@
 #include <QValueAxis>
 
 #include "engine/app_state.h"
+#include "windows/place_names.h"
 
 namespace {
 
@@ -69,18 +70,6 @@ void attach(QChart* chart, QAbstractAxis* x, QAbstractAxis* y)
 }
 
 } // namespace
-
-QString shortMonthName(int month)
-{
-    const std::string_view name = engine::month_display_names.at(static_cast<std::size_t>(month));
-    return QString::fromUtf8(name.data(), qsizetype(name.size())).left(3);
-}
-
-QString kindName(int kind)
-{
-    const std::string_view name = engine::temperature_kinds.at(static_cast<std::size_t>(kind)).series_column;
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
 
 QChart* makeClimograph(const engine::monthly_climate& climate, const engine::accuracy_table* accuracy, int area,
                        const QString& title)

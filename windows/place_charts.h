@@ -1,5 +1,6 @@
 // place_charts.h: the charts of the place window: the climograph of the twelve months and the
-// monthly series over the years of the anomaly file.
+// monthly series over the years of the anomaly file. Built into the charts module (chart_module.cpp),
+// not into the program.
 #pragma once
 
 #include <vector>
@@ -8,16 +9,11 @@
 
 #include "engine/fit_quality.h"
 #include "engine/place_climate.h"
+#include "windows/place_names.h"
 
 QT_BEGIN_NAMESPACE
 class QChart;
 QT_END_NAMESPACE
-
-/// The months of the climograph's axis ("Jan" .. "Dez").
-QString shortMonthName(int month);
-
-/// "T-Med", "T-Max" or "T-Min" for kind 1..3.
-QString kindName(int kind);
 
 /// The climograph: for the maximum, mean and minimum temperature a line over the twelve months
 /// (named kindName) on a band of ± the area's cross-validated RMSE of that kind and month (no band
@@ -29,6 +25,3 @@ QChart* makeClimograph(const engine::monthly_climate& climate, const engine::acc
 /// running mean (bold, named kindName, placed at the middle of its twelve months), years below on
 /// the decades, °C on the left.
 QChart* makeSeriesChart(const std::vector<engine::series_month>& rows, const QString& title);
-
-/// The number of months the running means of the series chart span.
-inline constexpr int runningMonths = 12;

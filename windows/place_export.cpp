@@ -1,6 +1,5 @@
 // place_export.cpp: what the place window writes: the report of the place in "dados.txt", shown in
 // the viewer, the table or the series as CSV, and the chart in view as a PNG picture.
-#include <QChartView>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSaveFile>
@@ -83,7 +82,7 @@ void PlaceWindow::exportButton_Click()
 void PlaceWindow::imageButton_Click()
 {
     if (!m_estimate) return;
-    QChartView* view = m_tabs->currentWidget() == m_seriesPages ? m_seriesChart : m_climograph;
+    QWidget* view = m_tabs->currentWidget() == m_seriesPages ? m_seriesChart : m_climograph;
     if (view == m_seriesChart && m_estimate->series.empty()) {
         prompts().message(this, PromptIcon::Exclamation, messageTitle,
                           QStringLiteral("Este local não tem série para salvar; a aba \"Série\" diz por quê."));

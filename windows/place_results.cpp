@@ -2,8 +2,6 @@
 // climograph and table of its twelve months, the warnings, and its series.
 #include <cmath>
 
-#include <QChart>
-#include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +9,8 @@
 #include <QTableWidget>
 
 #include "engine/area_limits.h"
-#include "windows/place_charts.h"
+#include "windows/place_chart_views.h"
+#include "windows/place_names.h"
 #include "windows/place_map.h"
 #include "windows/place_search.h"
 #include "windows/place_window.h"
@@ -139,19 +138,19 @@ void PlaceWindow::showNoEstimate(const QString& why, bool clearState)
     if (clearState) m_stateLabel->setText(QStringLiteral("Estado: —"));
     m_warnings->setText(why);
     setPanelStyle(m_warnings, true);
-    replaceChart(m_climograph, new QChart);
-    replaceChart(m_seriesChart, new QChart);
+    clearCharts();
     m_table->clearContents();
     m_seriesNote->setText(QStringLiteral("Sem local estimado."));
     m_seriesPages->setCurrentWidget(m_seriesNote);
     for (QPushButton* button : {m_reportButton, m_exportButton, m_imageButton}) button->setEnabled(false);
 }
 
-void PlaceWindow::replaceChart(QChartView* view, QChart* chart)
+void PlaceWindow::clearCharts()
 {
-    QChart* old = view->chart();
-    view->setChart(chart); // the view releases the old chart without deleting it
-    delete old;
+    if (PlaceChartViews* charts = placeChartViews()) {
+        charts->clear(m_climograph);
+        charts->clear(m_seriesChart);
+    }
 }
 
 QString PlaceWindow::placeTitle() const
@@ -165,7 +164,8 @@ QString PlaceWindow::placeTitle() const
 
 void PlaceWindow::showClimate()
 {
-    replaceChart(m_climograph, makeClimograph(m_estimate->climate, m_data.accuracy(), m_estimate->area, placeTitle()));
+    if (PlaceChartViews* charts = placeChartViews())
+        charts->showClimograph(m_climograph, m_estimate->climate, m_data.accuracy(), m_estimate->area, placeTitle());
 }
 
 void PlaceWindow::showTable()
@@ -235,11 +235,12 @@ void PlaceWindow::showSeries(const engine::coef_table& table)
                       : QStringLiteral("O arquivo de anomalias (") + qs(engine::anomaly_file_name) +
                             QStringLiteral(") não pôde ser lido: sem ele não há série."));
         m_seriesPages->setCurrentWidget(m_seriesNote);
-        replaceChart(m_seriesChart, new QChart);
+        if (PlaceChartViews* charts = placeChartViews()) charts->clear(m_seriesChart);
         return;
     }
     m_estimate->series =
         engine::estimate_place_series(table, *anomalies, m_estimate->lon, m_estimate->lat, m_estimate->alt);
-    replaceChart(m_seriesChart, makeSeriesChart(m_estimate->series, QStringLiteral("Série mensal – ") + placeTitle()));
+    if (PlaceChartViews* charts = placeChartViews())
+        charts->showSeries(m_seriesChart, m_estimate->series, QStringLiteral("Série mensal – ") + placeTitle());
     m_seriesPages->setCurrentWidget(m_seriesChart);
 }

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include <QChartView>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +24,7 @@
 #include "engine/text.h"
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
+#include "windows/place_chart_views.h"
 #include "windows/place_map.h"
 #include "windows/place_search.h"
 #include "windows/series_window.h"
@@ -32,6 +32,18 @@
 namespace {
 
 QPointer<PlaceWindow> g_window;
+
+// A chart view of the charts module, or, when the module cannot be loaded, a note saying so in its
+// place: the table and the exports work without it.
+QWidget* newChartView(QWidget* parent)
+{
+    QString problem;
+    if (PlaceChartViews* charts = placeChartViews(&problem)) return charts->createView(parent);
+    auto* note = new QLabel(QStringLiteral("Gráficos indisponíveis: ") + problem, parent);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignCenter);
+    return note;
+}
 
 template <class Widget> Widget* named(Widget* widget, const char* name, const QString& accessibleName = {})
 {
@@ -153,8 +165,7 @@ QWidget* PlaceWindow::createResultsPanel()
     m_tabs = named(new QTabWidget(panel), "tabs");
     auto* climatePage = new QWidget(m_tabs);
     auto* climateColumn = new QVBoxLayout(climatePage);
-    m_climograph = named(new QChartView(climatePage), "climograph", QStringLiteral("Climograma"));
-    m_climograph->setRenderHint(QPainter::Antialiasing);
+    m_climograph = named(newChartView(climatePage), "climograph", QStringLiteral("Climograma"));
     m_climograph->setMinimumHeight(240);
     m_table = named(new QTableWidget(engine::month_count + 1, 6, climatePage), "climateTable",
                     QStringLiteral("Temperaturas mensais e erros"));
@@ -175,8 +186,7 @@ QWidget* PlaceWindow::createResultsPanel()
     m_seriesNote = named(new QLabel(m_seriesPages), "seriesNote");
     m_seriesNote->setWordWrap(true);
     m_seriesNote->setAlignment(Qt::AlignCenter);
-    m_seriesChart = named(new QChartView(m_seriesPages), "seriesChart", QStringLiteral("Série mensal"));
-    m_seriesChart->setRenderHint(QPainter::Antialiasing);
+    m_seriesChart = named(newChartView(m_seriesPages), "seriesChart", QStringLiteral("Série mensal"));
     m_seriesPages->addWidget(m_seriesNote);
     m_seriesPages->addWidget(m_seriesChart);
     m_tabs->addTab(m_seriesPages, QStringLiteral("&Série"));

@@ -13,8 +13,6 @@
 #include "windows/place_data.h"
 
 QT_BEGIN_NAMESPACE
-class QChart;
-class QChartView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -86,7 +84,7 @@ private:
     void showTable();
     void showWarnings();
     void showSeries(const engine::coef_table& table);
-    void replaceChart(QChartView* view, QChart* chart);
+    void clearCharts();
     QString placeTitle() const;
     QString boxesKey() const;
 
@@ -110,11 +108,11 @@ private:
     PlaceMap* m_map = nullptr;
     QLabel* m_warnings = nullptr;
     QTabWidget* m_tabs = nullptr;
-    QChartView* m_climograph = nullptr;
+    QWidget* m_climograph = nullptr; ///< a chart view of the charts module, or a note when it is missing
     QTableWidget* m_table = nullptr;
     QStackedWidget* m_seriesPages = nullptr;
     QLabel* m_seriesNote = nullptr;
-    QChartView* m_seriesChart = nullptr;
+    QWidget* m_seriesChart = nullptr;
     QPushButton* m_reportButton = nullptr;
     QPushButton* m_exportButton = nullptr;
     QPushButton* m_imageButton = nullptr;

@@ -5,7 +5,8 @@
 //   render_pictures OUTLINE-FILE OUTPUT-FOLDER
 //
 // Writes banner, map_1 .. map_3, each the size its widget has in the windows: as plain pixels
-// (.argb) for ordinary screens and as "@2x.png" for screens of twice the density.
+// (.argb) and as .png for ordinary screens, and as "@2x.png" for screens of twice the density; the
+// build picks which of them the program carries.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -25,7 +26,7 @@
 
 namespace {
 
-// Writes the widget as name.argb (its plain pixels, for ratio 1) and name@2x.png.
+// Writes the widget as name.argb (its plain pixels) and name.png, and as name@2x.png.
 bool save(QWidget& widget, const QString& folder, const QString& name, bool withBackground)
 {
     for (const int ratio : {1, 2}) {
@@ -35,16 +36,16 @@ bool save(QWidget& widget, const QString& folder, const QString& name, bool with
         const QWidget::RenderFlags flags =
             withBackground ? QWidget::DrawWindowBackground | QWidget::DrawChildren : QWidget::DrawChildren;
         widget.render(&picture, QPoint(), QRegion(), flags);
-        const QString file =
-            QDir(folder).filePath(ratio == 1 ? name + QStringLiteral(".argb") : name + QStringLiteral("@2x.png"));
-        bool written = false;
-        if (ratio == 1) {
+        const QString png =
+            QDir(folder).filePath(name + (ratio == 2 ? QStringLiteral("@2x") : QString()) + QStringLiteral(".png"));
+        bool written = picture.save(png, "PNG");
+        QString file = png;
+        if (written && ratio == 1) {
+            file = QDir(folder).filePath(name + QStringLiteral(".argb"));
             QFile out(file);
             const auto size = qint64(picture.sizeInBytes());
             written = out.open(QIODevice::WriteOnly) &&
                       out.write(reinterpret_cast<const char*>(picture.constBits()), size) == size;
-        } else {
-            written = picture.save(file, "PNG");
         }
         if (!written) {
             std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(file));
