@@ -86,7 +86,8 @@ private:
     {
         const qsizetype at = out.size();
         if (m_encoding == Encoding::Utf8) {
-            out.resize(at + 3 * line.size());
+            // Three bytes a character at most, and four for a surrogate pair the last piece began.
+            out.resize(at + 3 * line.size() + 4);
             const char* const end = m_utf8.appendToBuffer(out.data() + at, line);
             out.truncate(end - out.constData());
             return true;
@@ -120,7 +121,6 @@ bool encodePieces(const TextPieces& pieces, Encoding encoding, LineEnd lineEnd, 
         if (out && written && out->write(bytes) != bytes.size()) written = false;
         if (out) bytes.truncate(0);
     };
-    if (out) bytes.reserve(flushSize + 3 * sliceSize + 8);
     pieces([&](QStringView piece) {
         while (encodable && written && !piece.isEmpty()) {
             qsizetype take = std::min(piece.size(), sliceSize);

@@ -116,6 +116,31 @@ private slots:
                  QByteArray("\xE2\x80\xA8\n"));
     }
 
+    // A large text is saved a piece at a time (the paragraphs of the text box). Once a surrogate
+    // pair cut between two pieces lost its second half.
+    void savedInPiecesAsWhole()
+    {
+        const QString text = QString::fromUtf8("a\xF0\x9F\x8C\xA1"
+                                               "b\xC3\xA7\n\xF0\x9F\x8C\xA1") +
+                             QChar::LineSeparator + QStringLiteral("fim");
+        QTemporaryDir dir;
+        for (const TextFormat format : {TextFormat{}, TextFormat{Encoding::Latin1, LineEnd::Lf}}) {
+            for (const qsizetype size : {1, 2, 3}) {
+                const TextPieces pieces = [&](const std::function<void(QStringView)>& sink) {
+                    for (qsizetype at = 0; at < text.size(); at += size)
+                        sink(QStringView(text).sliced(at, std::min(size, text.size() - at)));
+                };
+                const QString path = dir.filePath(QStringLiteral("f.txt"));
+                QVERIFY(writeViewerText(path, pieces, format));
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(file.readAll(), encodeViewerText(text, format));
+            }
+        }
+        QCOMPARE(encodeViewerText(text, {}), QByteArray("a\xF0\x9F\x8C\xA1"
+                                                        "b\xC3\xA7\r\n\xF0\x9F\x8C\xA1\r\nfim\r\n"));
+    }
+
     // A large file is read a piece at a time: a CR LF or a UTF-8 character cut between two pieces
     // must come out as from the whole.
     void decodesAlikeInAnyPieces_data()
