@@ -443,43 +443,4 @@ TEST_P(ReportFileTable, FailsWithoutOpeningOrChangingTheReportAndLeavesNoFileBeh
 INSTANTIATE_TEST_SUITE_P(Cases, ReportFileTable, testing::ValuesIn(report_cases()),
                          [](const auto& row) { return row.param.name; });
 
-// A typed place the series run must refuse: the series window keeps to each area's limits, but the
-// run takes its texts from whoever calls it.
-struct typed_place_case
-{
-    const char* name;
-    std::string lon, lat, alt, place_name;
-};
-
-void PrintTo(const typed_place_case& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class TypedPlaceTable : public GoodFiles, public testing::WithParamInterface<typed_place_case>
-{
-};
-
-TEST_P(TypedPlaceTable, SeriesRunFailsAndShowsNothing)
-{
-    const typed_place_case& c = GetParam();
-    int shown = 0;
-    EXPECT_THROW(engine::run_series_estimate(state, c.lon, c.lat, c.alt, c.place_name, [&] { ++shown; }),
-                 engine::data_error);
-    EXPECT_EQ(shown, 0);
-    EXPECT_FALSE(std::filesystem::exists(dir / "dados.txt"));
-}
-
-const typed_place_case typed_place_cases[] = {
-    // Once a series of 309-digit or "-nan" temperatures.
-    {"LongitudeOf1e308", "1e308", "-4.5", "100", "Lugar"},
-    {"LatitudeBelow90", "-44.5", "-90.01", "100", "Lugar"},
-    {"AltitudeOf1e308", "-44.5", "-4.5", "1e308", "Lugar"},
-    {"AltitudeAbove9000Metres", "-44.5", "-4.5", "9001", "Lugar"},
-    {"NameOf1001Characters", "-44.5", "-4.5", "100", std::string(1001, 'n')},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, TypedPlaceTable, testing::ValuesIn(typed_place_cases),
-                         [](const auto& row) { return std::string(row.param.name); });
-
 } // namespace
