@@ -45,9 +45,7 @@ std::string unique_suffix()
 atomic_file::atomic_file(const std::filesystem::path& target) : m_target(target)
 {
     // lstat opens nothing: a pipe would block an open for ever and a device would take the bytes.
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
         fail(target, "exists and is not a regular file", 0);
 
@@ -116,9 +114,7 @@ report_lock::report_lock(const std::filesystem::path& dir, std::chrono::millisec
     // a pipe put in its place must not block the open.
     m_fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (m_fd < 0) fail(path, "cannot open", errno);
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(m_fd);
         fail(path, "is not a regular file", 0);

@@ -412,9 +412,7 @@ TEST_P(ReportFileTable, FailsWithoutOpeningOrChangingTheReportAndLeavesNoFileBeh
 {
     const report_case& c = GetParam();
     if (!make_report(c.how)) GTEST_SKIP() << "this user cannot make the report's stand-in";
-    struct stat before
-    {
-    };
+    struct stat before = {};
     ASSERT_EQ(::lstat((dir / "dados.txt").c_str(), &before), 0);
     const std::vector<std::string> names = names_in(dir);
     const int descriptors = test_support::open_descriptor_count();
@@ -428,9 +426,7 @@ TEST_P(ReportFileTable, FailsWithoutOpeningOrChangingTheReportAndLeavesNoFileBeh
     }
     EXPECT_EQ(test_support::open_descriptor_count(), descriptors);
     EXPECT_EQ(shown, 0);
-    struct stat after
-    {
-    };
+    struct stat after = {};
     ASSERT_EQ(::lstat((dir / "dados.txt").c_str(), &after), 0);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_ino, before.st_ino);

@@ -43,9 +43,7 @@ TEST_F(ReportFile, NewReportHasTheModeOfANewFile)
         const mode_t saved = ::umask(mask);
         write_report("novo");
         ::umask(saved);
-        struct stat info
-        {
-        };
+        struct stat info = {};
         ASSERT_EQ(::stat((dir / "dados.txt").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
     }

@@ -292,9 +292,7 @@ private slots:
             ::mknod(path(QStringLiteral("nulo")).toLocal8Bit().constData(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
         QVERIFY(QFile::link(path(QStringLiteral("nulo")), path(QStringLiteral("para_nulo"))));
         if (kept == QStringLiteral("nulo") && !device) QSKIP("only root may make a device node");
-        struct stat before
-        {
-        };
+        struct stat before = {};
         QCOMPARE(::stat(path(kept).toLocal8Bit().constData(), &before), 0);
 
         m_viewer->show_report();
@@ -304,9 +302,7 @@ private slots:
         QCOMPARE(m_prompts.messages[0].icon, PromptIcon::Exclamation);
         QCOMPARE(m_prompts.messages[0].title, QString());
         QCOMPARE(m_prompts.messages[0].text, QStringLiteral("Erro tentando fechar arquivo, tente novamente."));
-        struct stat after
-        {
-        };
+        struct stat after = {};
         QCOMPARE(::lstat(path(kept).toLocal8Bit().constData(), &after), 0);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
