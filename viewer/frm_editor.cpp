@@ -205,7 +205,7 @@ bool frmEditor::readIntoTextBox(const QString& path, const QString& name)
     if (QFileInfo(path).size() < largeTextFileSize) {
         std::optional<ViewerText> file = readViewerText(path);
         if (!file) return false;
-        txtEdit->setPlainText(file->text);
+        setViewerText(txtEdit, std::move(file->text));
         m_textFormat = file->format;
         return true;
     }

@@ -82,6 +82,21 @@ Outcome load(QFile& file, QTextDocument* document, TextDecoder& decoder,
 
 } // namespace
 
+void setViewerText(QPlainTextEdit* edit, QString text)
+{
+    if (text.count(QLatin1Char('\n')) < manyLines) {
+        edit->setPlainText(text);
+        return;
+    }
+    QTextDocument* document = edit->document();
+    edit->clear();
+    document->setUndoRedoEnabled(false);
+    ParagraphWriter(document).append(std::move(text));
+    document->setUndoRedoEnabled(true);
+    edit->moveCursor(QTextCursor::Start);
+    document->setModified(false);
+}
+
 std::optional<TextFormat> loadLargeTextFile(QPlainTextEdit* edit, const QString& path,
                                             const std::function<void(int percent)>& progress)
 {

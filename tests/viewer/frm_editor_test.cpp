@@ -327,22 +327,32 @@ private slots:
         QCOMPARE(readFile(path(QStringLiteral("novo.txt"))), QByteArray("Cear\xC3\xA1\r\nfim\r\n"));
     }
 
-    // A file of several megabytes is read in pieces: its text, its format and the edit commands must
-    // be as for any other. The one byte beyond ASCII near its end makes it Latin-1 only there.
+    // A file of several megabytes is read in pieces, and a text of many lines goes into the text box
+    // in paragraphs of several lines: its text, its format and the edit commands must be as for any
+    // other. The one byte beyond ASCII near the end makes each file Latin-1 only there.
+    void largeFileIsShownWholeAndSavedBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("loadingShown");
+        QByteArray large, shortLines;
+        for (int i = 0; large.size() < largeTextFileSize + 100000; ++i)
+            large += "linha " + QByteArray::number(i) + QByteArray(200, '.') + "\n";
+        for (int i = 0; i < manyLines + 5; ++i) shortLines += "linha " + QByteArray::number(i) + "\n";
+        QTest::newRow("several megabytes") << large + "fim: Cear\xE1" << true;
+        QTest::newRow("many short lines") << shortLines + "fim: Cear\xE1" << false;
+    }
+
     void largeFileIsShownWholeAndSavedBack()
     {
-        QByteArray bytes;
-        for (int i = 0; bytes.size() < largeTextFileSize + 100000; ++i)
-            bytes += "linha " + QByteArray::number(i) + QByteArray(200, '.') + "\n";
-        bytes += "fim: Cear\xE1";
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, loadingShown);
         writeFile(path(QStringLiteral("grande.txt")), bytes);
         m_viewer->show_report();
         TitleRecorder titles(window());
         window()->open_in_viewer(path(QStringLiteral("grande.txt")));
         QVERIFY(m_prompts.messages.isEmpty());
-        // While it loads, the caption says so.
-        QVERIFY(titles.seen.size() >= 2);
-        QVERIFY(titles.seen.first().startsWith(QStringLiteral("Ruzerur: carregando ")));
+        // While a large file loads, the caption says so.
+        QCOMPARE(titles.seen.first().startsWith(QStringLiteral("Ruzerur: carregando ")), loadingShown);
         QCOMPARE(titles.seen.last(), QStringLiteral("Ruzerur: ") + path(QStringLiteral("grande.txt")));
         QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur: ") + path(QStringLiteral("grande.txt")));
         QCOMPARE(txtEdit()->toPlainText(), QString::fromLatin1(bytes));
