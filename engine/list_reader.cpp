@@ -107,11 +107,23 @@ void list_reader::consume_rest_if_blank()
 
 std::string list_reader::read_until_line_end()
 {
+    // A character takes at most four bytes. Past that many bytes only blanks may follow, which
+    // the text drops at its end anyway: anything else makes it too long, whatever it holds.
+    constexpr std::size_t max_bytes = 4 * max_item_chars;
     std::string bytes;
-    for (int c = peek(); c != end_of_file && !is_line_end(c); c = peek()) bytes += static_cast<char>(get());
+    for (int c = peek(); c != end_of_file && !is_line_end(c); c = peek()) {
+        get();
+        if (bytes.size() < max_bytes)
+            bytes += static_cast<char>(c);
+        else if (!is_blank(c))
+            fail("a text longer than " + std::to_string(max_item_chars) + " characters: " + quoted(to_utf8(bytes)));
+    }
     const auto last = bytes.find_last_not_of(" \t");
     bytes.erase(last == std::string::npos ? 0 : last + 1);
-    return to_utf8(bytes);
+    std::string text = to_utf8(bytes);
+    if (utf8_length(text) > max_item_chars)
+        fail("a text longer than " + std::to_string(max_item_chars) + " characters: " + engine::quoted(text));
+    return text;
 }
 
 list_value list_reader::next_item()
@@ -131,8 +143,11 @@ list_value list_reader::next_item()
     }
 
     std::string token;
-    for (int c = peek(); c != end_of_file && !is_blank(c) && !is_line_end(c); c = peek())
+    for (int c = peek(); c != end_of_file && !is_blank(c) && !is_line_end(c); c = peek()) {
+        if (token.size() == max_item_chars)
+            fail("a number longer than " + std::to_string(max_item_chars) + " characters: " + quoted(to_utf8(token)));
         token += static_cast<char>(get());
+    }
     const auto value = parse_number(token);
     if (!value) fail("not a number: " + quoted(to_utf8(token)));
     consume_rest_if_blank();

@@ -17,6 +17,11 @@
 
 namespace engine {
 
+/// Longest item the reader takes, in characters: a text (a station or point name) or a number
+/// longer than this fails the read, which stops there instead of taking a line of any length
+/// into memory.
+inline constexpr std::size_t max_item_chars = 1000;
+
 class list_reader
 {
 public:
@@ -24,8 +29,9 @@ public:
     /// file (a directory, a pipe, a device).
     explicit list_reader(const std::filesystem::path& path);
 
-    /// The next item, number or text. @throws data_error at the end of the file, or for an item
-    /// that begins like a number but is none ("1.2.3", "--5").
+    /// The next item, number or text. @throws data_error at the end of the file, for an item
+    /// that begins like a number but is none ("1.2.3", "--5"), or for one longer than
+    /// max_item_chars.
     list_value next_item();
 
     /// The next item as a number. @throws data_error as next_item, or when the item is a text.
@@ -37,6 +43,7 @@ public:
     /// The last item of a record: the rest of the current line as text, trailing spaces dropped,
     /// whatever it begins with. Empty when the line holds nothing more (the line end is left for
     /// the next read, which starts on the next line either way).
+    /// @throws data_error when the text is longer than max_item_chars.
     std::string next_text();
 
     /// The next n characters exactly as they stand, nothing skipped before them.

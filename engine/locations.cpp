@@ -2,10 +2,12 @@
 #include "engine/locations.h"
 
 #include <climits>
+#include <cmath>
 
 #include "engine/coefficients.h"
 #include "engine/errors.h"
 #include "engine/list_reader.h"
+#include "engine/value_checks.h"
 
 namespace engine {
 
@@ -25,6 +27,9 @@ void read_location_list(location_list& list, const std::filesystem::path& path, 
         list.lon[at] = in.next_number();
         list.lat[at] = in.next_number();
         list.alt[at] = in.next_number();
+        if (!is_plausible_place(list.lon[at], list.lat[at], list.alt[at]))
+            throw implausible_place(list.lon[at], list.lat[at], list.alt[at],
+                                    path.string() + ", record " + std::to_string(i));
         if (kind == list_kind::stations) {
             list.extra[at] = in.next_item();
             in.next_item(); // the fifth value is not used
@@ -51,9 +56,12 @@ void estimate_locations(app_state& state)
     for (int i = 1; i <= list.count; ++i) {
         const auto at = static_cast<std::size_t>(i);
         for (int kind = 1; kind <= kind_count; ++kind)
-            for (int month = 1; month <= month_count; ++month)
-                state.estimates.at(kind, month, i) =
+            for (int month = 1; month <= month_count; ++month) {
+                const double t =
                     evaluate_model(state.coefficients, kind, month, list.lon[at], list.lat[at], list.alt[at]);
+                if (!std::isfinite(t)) throw non_finite_temperature(t, "location " + std::to_string(i));
+                state.estimates.at(kind, month, i) = t;
+            }
     }
 }
 

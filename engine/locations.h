@@ -15,7 +15,8 @@ namespace engine {
 
 /// Reads app_dir / file_name into the location list (entries 1..N; higher entries untouched).
 /// @throws data_error when the file is missing or unreadable, the count is not a whole number
-/// from 0 up, a record has fewer items than needed or a text where a number belongs, or the count
+/// from 0 up, a record has fewer items than needed or a text where a number belongs, a place is
+/// not on the Earth (is_plausible_place), an item is longer than max_item_chars, or the count
 /// passes the capacity of 500 (at record 501).
 void read_station_list(app_state& state, std::string_view file_name);
 
@@ -24,6 +25,8 @@ void read_station_list(app_state& state, std::string_view file_name);
 void read_point_list(app_state& state, const std::filesystem::path& path);
 
 /// Estimates every kind and all twelve months for locations 1..count with the loaded coefficients.
+/// @throws data_error when a temperature comes out infinite or not a number (coefficients near the
+/// limits of double); the estimates stored before it stay.
 void estimate_locations(app_state& state);
 
 } // namespace engine

@@ -40,18 +40,15 @@ std::string to_fixed(double magnitude, int decimals)
 
 } // namespace
 
-report_writer::report_writer(const std::filesystem::path& path) : m_path(path)
+report_writer::report_writer(const std::filesystem::path& path) : m_out(path)
 {
-    m_out.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!m_out) throw data_error(path.string() + ": cannot create");
     m_pending.reserve(flush_size + 1024);
 }
 
 void report_writer::flush()
 {
-    m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+    m_out.write(m_pending);
     m_pending.clear();
-    if (!m_out) throw data_error(m_path.string() + ": cannot write");
 }
 
 void report_writer::write(std::string_view text)
@@ -90,8 +87,7 @@ void report_writer::print_line_end()
 void report_writer::close()
 {
     flush();
-    m_out.close();
-    if (!m_out) throw data_error(m_path.string() + ": cannot write");
+    m_out.commit();
 }
 
 std::string format_picture(double value, std::string_view picture)

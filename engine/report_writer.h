@@ -7,10 +7,11 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "engine/report_file.h"
 
 namespace engine {
 
@@ -28,7 +29,10 @@ struct print_item
 class report_writer
 {
 public:
-    /// Creates path, or empties it when it exists. @throws data_error when it cannot.
+    /// Starts a new file that replaces path when close() has written it whole; until then path keeps
+    /// what it held, and a writer destroyed before close() leaves it so. @throws data_error when
+    /// path exists and is not a regular file (a folder, a pipe, a device), or when the new file
+    /// cannot be created.
     explicit report_writer(const std::filesystem::path& path);
 
     /// One print statement. A statement whose last item carries join leaves the line open.
@@ -38,7 +42,8 @@ public:
     /// An empty print statement: a line end alone.
     void print_line_end();
 
-    /// Flushes and closes. @throws data_error when the file could not be written whole.
+    /// Writes what is left and puts the file in place of path. @throws data_error when the file
+    /// could not be written whole; path then keeps what it held.
     void close();
 
     /// Current column, in characters from 0 at the start of the line.
@@ -51,8 +56,7 @@ private:
     // Lines are gathered and written in blocks: one stream call per block, not per item.
     static constexpr std::size_t flush_size = 64 * 1024;
 
-    std::filesystem::path m_path;
-    std::ofstream m_out;
+    atomic_file m_out;
     std::string m_pending;
     int m_column = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/locations.h"
 #include "engine/monthly_report.h"
+#include "engine/report_file.h"
 
 namespace engine {
 
@@ -11,8 +12,8 @@ namespace {
 void estimate_and_report(app_state& state, const show_report_fn& show_report)
 {
     estimate_locations(state);
-    write_monthly_report(state);
-    show_report();
+    write_and_show_report(
+        state, [&] { write_monthly_report(state); }, show_report);
 }
 
 } // namespace

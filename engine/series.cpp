@@ -8,8 +8,10 @@
 #include "engine/coefficients.h"
 #include "engine/errors.h"
 #include "engine/list_reader.h"
+#include "engine/report_file.h"
 #include "engine/report_writer.h"
 #include "engine/text.h"
+#include "engine/value_checks.h"
 
 namespace engine {
 
@@ -50,9 +52,12 @@ void estimate_series(app_state& state, double lon, double lat, double alt)
     const sst_series& rows = state.anomalies;
     for (int i = 1; i <= rows.count; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        for (int kind = 1; kind <= kind_count; ++kind)
-            state.series.at(i, kind) =
+        for (int kind = 1; kind <= kind_count; ++kind) {
+            const double t =
                 evaluate_series_model(state.coefficients, kind, rows.month[at], lon, lat, alt, rows.anomaly[at]);
+            if (!std::isfinite(t)) throw non_finite_temperature(t, "series row " + std::to_string(i));
+            state.series.at(i, kind) = t;
+        }
     }
 }
 
@@ -87,10 +92,13 @@ void run_series_estimate(app_state& state, std::string_view lon_text, std::strin
     const double lon = coordinate(lon_text, "longitude");
     const double lat = coordinate(lat_text, "latitude");
     const double alt = coordinate(alt_text, "altitude");
+    if (!is_plausible_place(lon, lat, alt)) throw implausible_place(lon, lat, alt, "the place typed");
+    if (utf8_length(name) > max_item_chars)
+        throw data_error("the name typed is longer than " + std::to_string(max_item_chars) + " characters");
     read_sst_series(state);
     estimate_series(state, lon, lat, alt);
-    write_series_report(state, name, lon_text, lat_text, alt_text);
-    show_report();
+    write_and_show_report(
+        state, [&] { write_series_report(state, name, lon_text, lat_text, alt_text); }, show_report);
 }
 
 } // namespace engine

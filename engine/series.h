@@ -26,6 +26,8 @@ void read_sst_series(app_state& state);
 
 /// Fills the series table for rows 1..count: the model of each row's month with the row's anomaly
 /// added, for all three kinds. lon, lat: decimal degrees, negative west and south; alt: metres.
+/// @throws data_error when a temperature comes out infinite or not a number; the rows stored
+/// before it stay.
 void estimate_series(app_state& state, double lon, double lat, double alt);
 
 /// Writes report_dir / "dados.txt" anew: the area, the place (coordinates printed exactly as typed)
@@ -34,9 +36,12 @@ void write_series_report(const app_state& state, std::string_view name, std::str
                          std::string_view lat_text, std::string_view alt_text);
 
 /// The series estimation of one place: converts the typed coordinates (point as the decimal
-/// separator), reads the anomaly file, estimates, writes the report and calls show_report.
-/// Any failure ends the run with the error, every file it opened closed; nothing is rolled back.
-/// @throws data_error when a coordinate text is not a number, and as the steps above.
+/// separator), reads the anomaly file, estimates, writes the report and calls show_report, the
+/// report folder's lock held from the writing until show_report returns. Any failure ends the run
+/// with the error, every file it opened closed; the report is replaced only when written whole,
+/// and nothing else is rolled back.
+/// @throws data_error when a coordinate text is not a number or the place is not on the Earth
+/// (is_plausible_place), when the name is longer than max_item_chars, and as the steps above.
 void run_series_estimate(app_state& state, std::string_view lon_text, std::string_view lat_text,
                          std::string_view alt_text, std::string_view name, const show_report_fn& show_report);
 

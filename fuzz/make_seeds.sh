@@ -5,7 +5,7 @@
 set -euo pipefail
 out=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
-targets=(list_reader_fuzzer coefficients_fuzzer locations_fuzzer series_fuzzer picture_fuzzer)
+targets=(list_reader_fuzzer coefficients_fuzzer locations_fuzzer series_fuzzer picture_fuzzer viewer_text_fuzzer)
 for t in "${targets[@]}"; do
     rm -rf "${out:?}/$t"
     mkdir -p "$out/$t"
@@ -41,9 +41,49 @@ printf '%s' "$coefficients" | seed coefficients_fuzzer one_file
 printf 'P3\n%s' "$help_points" | seed locations_fuzzer help_points
 printf 'S0\n%s' "$stations" | seed locations_fuzzer stations
 printf 'P<\n0\r\n' | seed locations_fuzzer empty_list
+# Faults once found, one input each: a pipe or a folder in the report's place (the pipe hung the
+# run), a link there, a disk too full for the report (the old report was lost), absurd places and
+# coefficients (309-digit and -nan columns), a name of megabytes (reduced here to 5,000 bytes).
+printf 'P3F\n%s' "$help_points" | seed locations_fuzzer pipe_as_report
+printf 'P3D\n%s' "$help_points" | seed locations_fuzzer folder_as_report
+printf 'S0L\n%s' "$stations" | seed locations_fuzzer link_as_report
+printf 'S0Z\n%s' "$stations" | seed locations_fuzzer full_disk
+printf 'P3Z\n%s' "$help_points" | seed locations_fuzzer full_disk_small_report
+printf 'P0R\n1\r\n1e308 -7.2 120 Longe\r\n' | seed locations_fuzzer longitude_1e308
+printf 'P0R\n1\r\n-45.2 -7.2 1e308 Alto\r\n' | seed locations_fuzzer altitude_1e308
+printf 'P0R\n1\r\n-45.2 -95 120 Sul\r\n' | seed locations_fuzzer latitude_beyond_90
+printf 'P0R 1e308\n%s' "$help_points" | seed locations_fuzzer coefficients_1e308
+printf 'P3R\n1\r\n-45.2 -7.2 120 %s' "$(head -c 5000 /dev/zero | tr '\0' n)" | seed locations_fuzzer name_too_long
+printf 'P3R\n1\r\n-45.2 -7.2 120 %s\r\n' "$(head -c 1000 /dev/zero | tr '\0' n)" | seed locations_fuzzer name_longest
+printf 'nt\n1 %s' "$(head -c 5000 /dev/zero | tr '\0' n)" | seed list_reader_fuzzer name_too_long
 
 printf -- '-37.5|-9.0|100|Maceió\n%s' "$anomalies" | seed series_fuzzer anomalies
 printf -- '-41|-3.5|0|\n0\r\n' | seed series_fuzzer no_rows
+printf -- '1e308|-9.0|100|Longe\n%s' "$anomalies" | seed series_fuzzer longitude_1e308
+printf -- '-37.5|-9.0|9001|Alto\n%s' "$anomalies" | seed series_fuzzer altitude_above_9000
+printf -- '-37.5|-9.0|100|Lugar\n1\r\n1e308 1950 1\r\n' | seed series_fuzzer anomaly_1e308
+printf -- '-37.5|-9.0|100|%s\n%s' "$(head -c 1001 /dev/zero | tr '\0' n)" "$anomalies" | seed series_fuzzer name_too_long
+
+# The first byte: piece size (1 + byte % 64) and, in its top two bits, what stands where the save
+# goes (0 nothing, 1 an earlier file, 2 a pipe, 3 a link to a pipe). Once a save came back in UTF-8
+# and CR LF whatever the file was, a binary file grew by half, and a link to a device was replaced.
+printf '\x05Cear\xe1\r\nPiau\xed\r\n' | seed viewer_text_fuzzer latin1_crlf
+printf '\x47a\nb\nM\xc3\xaas\n' | seed viewer_text_fuzzer utf8_lf_over_a_file
+printf '\x87a\rb\r' | seed viewer_text_fuzzer lone_cr_over_a_pipe
+printf '\xc3a\r\nb\nc\r' | seed viewer_text_fuzzer mixed_over_a_link_to_a_pipe
+printf '\x01\xef\xbb\xbfX\r\n' | seed viewer_text_fuzzer byte_order_mark
+printf '\x02M\xc3\xaas \xc3' | seed viewer_text_fuzzer utf8_cut_off
+printf '\x04a\xe2\x80\xa8b\xe2\x80\xa9c\xef\xb7\x90d' | seed viewer_text_fuzzer separators
+# A surrogate pair cut between two pieces of a save lost its second half.
+printf '\x01\0\0\0\0\0\0\0\xf0\x9f\x8c\xa1' | seed viewer_text_fuzzer pair_cut_between_pieces
+{
+    printf '\x10'
+    for i in $(seq 0 255); do printf "\\x$(printf %02x "$i")"; done
+} | seed viewer_text_fuzzer binary
+{
+    printf '\x3f'
+    for i in $(seq 1 1500); do printf 'linha %04d com S\xc3\xa3o Lu\xc3\xads\r\n' "$i"; done
+} | seed viewer_text_fuzzer many_lines
 
 picture_seed() { # picture_seed NAME VALUE_BYTES PICTURE
     printf "$2%s" "$3" | seed picture_fuzzer "$1"
@@ -91,6 +131,12 @@ while IFS= read -r -d '' file; do
             seed coefficients_fuzzer "${name%.med}_three"
     fi
 done < <(list_files)
+
+# The expected reports, as the viewer reads and saves them.
+for file in "$root"/tests/data/expected/*.txt; do
+    [ -f "$file" ] || continue
+    { printf '\x07'; cat "$file"; } | seed viewer_text_fuzzer "report_$(basename "$file")"
+done
 
 for t in "${targets[@]}"; do
     echo "$t: $(find "$out/$t" -type f | wc -l) seeds"

@@ -9,13 +9,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 build=$(cd "${2:-$root/build-fuzz}" && pwd)
 
-# target:max_len:dictionary
+# target:max_len:dictionary. Inputs go well past a list reader item's 4,000 bytes and a file read
+# in pieces.
 targets=(
-    list_reader_fuzzer:8192:list
+    list_reader_fuzzer:65536:list
     coefficients_fuzzer:16384:list
-    locations_fuzzer:32768:list
-    series_fuzzer:32768:list
+    locations_fuzzer:65536:list
+    series_fuzzer:65536:list
     picture_fuzzer:512:picture
+    viewer_text_fuzzer:65536:text
 )
 
 "$root/fuzz/make_seeds.sh" "$build/fuzz-seeds" >/dev/null
@@ -27,6 +29,11 @@ total=0
 failed=()
 for entry in "${targets[@]}"; do
     IFS=: read -r target max_len dict <<<"$entry"
+    if [ "$target" = viewer_text_fuzzer ] && [ ! -x "$build/bin/$target" ]; then
+        # It needs Qt Core, which a build without Qt leaves out.
+        printf '%-22s %12s\n' "$target" "not built, skipped"
+        continue
+    fi
     corpus=$build/fuzz-corpus/$target
     artifacts=$build/fuzz-artifacts/$target
     log=$build/fuzz-logs/$target.log

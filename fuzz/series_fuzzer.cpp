@@ -3,7 +3,9 @@
 // Input: the first line holds the longitude, latitude, altitude and place name as typed,
 // separated by '|' (missing ones take ordinary values); the rest is the anomaly file. A run
 // either fails with the engine's error, having shown nothing, or writes a report of eight head
-// lines and one line per row and shows it once.
+// lines and one line per row and shows it once, for a place on the Earth, and every temperature in
+// it is finite and the one the series table holds.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,8 +14,10 @@
 
 #include "engine/app_state.h"
 #include "engine/errors.h"
+#include "engine/report_writer.h"
 #include "engine/series.h"
 #include "engine/text.h"
+#include "engine/value_checks.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -76,5 +80,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(engine::is_valid_utf8(report), "a report that is not UTF-8");
     require(fuzz::count_crlf_lines(report) == static_cast<std::size_t>(8 + count),
             "a report with the wrong number of lines");
+    const auto number = [](const std::string& text) { return engine::parse_number(text).value_or(NAN); };
+    require(engine::is_plausible_place(number(fields[0]), number(fields[1]), number(fields[2])),
+            "a series for a place that is not on the Earth");
+    std::size_t line = 0;
+    for (int i = 1; i <= count; ++i) {
+        for (int skip = i == 1 ? 8 : 1; skip > 0; --skip) line = report.find("\r\n", line) + 2;
+        const std::string_view row(report.data() + line, report.find("\r\n", line) - line);
+        std::vector<std::string_view> words; // year, month and the three temperatures
+        for (std::size_t at = row.find_first_not_of(' '); at != std::string_view::npos;
+             at = row.find_first_not_of(' ', at)) {
+            const auto end = row.find(' ', at);
+            words.push_back(row.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+            at = end;
+        }
+        require(words.size() == 5, "a series row without five numbers");
+        for (int kind = 1; kind <= engine::kind_count; ++kind) {
+            const double t = state.series.at(i, kind);
+            require(std::isfinite(t), "a series temperature that is not finite");
+            require(words[static_cast<std::size_t>(kind + 1)] ==
+                        engine::format_picture(t, engine::series_temperature_picture),
+                    "a series temperature that is not the table's");
+        }
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,13 +16,16 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "engine/errors.h"
 #include "toolkit/fonts.h"
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
 #include "viewer/text_files.h"
+#include "viewer/text_loader.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ const QString designCaption = QStringLiteral("Ruzerur");
 const QString reportCaption = QStringLiteral("Ruzerur - 2.0 - Relatório: ");
 const QString fileCaption = QStringLiteral("Ruzerur: ");
 const QString unnamed = QStringLiteral("Sem Nome");
+const QString loadingCaption = QStringLiteral("Ruzerur: carregando %1... %2%");
 const QString fileFilter = QStringLiteral("All Files (*.*)|*.*|Text Files (*.txt)|*.txt|Batch Files (*.bat)|*.bat");
 constexpr int textFilesFilter = 2;
 const QString sizeMenuCaption = QStringLiteral("&Tamanho da fonte");
@@ -189,22 +194,49 @@ void frmEditor::loadReport()
     const QString name = QString::fromUtf8(engine::report_file_name.data(), qsizetype(engine::report_file_name.size()));
     m_state.current_file = name.toStdString();
     const std::filesystem::path path = engine::report_file_path(m_state);
-    const std::optional<QString> text = readViewerText(path);
-    if (!text) throw engine::data_error(path.string() + ": cannot read the report");
-    txtEdit->setPlainText(*text);
+    // Read by its path as the system spells it, so a report folder whose name is not valid UTF-8
+    // is found; a report is never large enough for the piecewise loading of other files.
+    std::optional<ViewerText> report = readViewerText(path);
+    if (!report) throw engine::data_error(path.string() + ": cannot read the report");
+    setViewerText(txtEdit, std::move(report->text));
+    m_textFormat = report->format;
     add_recent_entry(name);
     setWindowTitle(reportCaption + name);
+}
+
+bool frmEditor::readIntoTextBox(const QString& path, const QString& name)
+{
+    if (QFileInfo(path).size() < largeTextFileSize) {
+        std::optional<ViewerText> file = readViewerText(path);
+        if (!file) return false;
+        setViewerText(txtEdit, std::move(file->text));
+        m_textFormat = file->format;
+        return true;
+    }
+    // A large file takes a while: the wait cursor and the caption say that it is loading, and the
+    // caption is put back before the caller sets its own.
+    const QString caption = windowTitle();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto progress = [&](int percent) {
+        setWindowTitle(loadingCaption.arg(name).arg(percent));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    progress(0);
+    const std::optional<TextFormat> format = loadLargeTextFile(txtEdit, path, progress);
+    QGuiApplication::restoreOverrideCursor();
+    setWindowTitle(caption);
+    if (!format) return false;
+    m_textFormat = *format;
+    return true;
 }
 
 void frmEditor::open_in_viewer(const QString& name)
 {
     if (windowTitle() == fileCaption + name) return;
-    const std::optional<QString> text = readViewerText(name);
-    if (!text) {
+    if (!readIntoTextBox(name, name)) {
         prompts().message(this, PromptIcon::Exclamation, designCaption, QStringLiteral("Erro tentando abrir arquivo"));
         return;
     }
-    txtEdit->setPlainText(*text);
     add_recent_entry(name);
     setWindowTitle(fileCaption + name);
 }
@@ -212,11 +244,16 @@ void frmEditor::open_in_viewer(const QString& name)
 void frmEditor::save_viewer_text(const QString& name)
 {
     if (QFileInfo::exists(name) && !prompts().askYesNo(this, QString(), QStringLiteral("Sobrepões arquivo?"))) return;
-    // The raw text keeps non-breaking spaces; paragraph and line separators become "\n".
-    QString text = txtEdit->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    if (!writeViewerText(name, text))
+    // Paragraph by paragraph, so that a large text is not copied whole. The raw text keeps
+    // non-breaking spaces; the save turns paragraph and line separators into line ends.
+    const QTextDocument* document = txtEdit->document();
+    const TextPieces paragraphs = [document](const std::function<void(QStringView)>& sink) {
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (block != document->begin()) sink(u"\n");
+            sink(block.text());
+        }
+    };
+    if (!writeViewerText(name, paragraphs, m_textFormat))
         prompts().message(this, PromptIcon::Exclamation, QString(),
                           QStringLiteral("Erro tentando fechar arquivo, tente novamente."));
 }
@@ -242,6 +279,7 @@ void frmEditor::mnuFileItem_Click(int index)
     switch (index) {
     case 0:
         txtEdit->clear();
+        m_textFormat = TextFormat{};
         m_state.current_file = unnamed.toStdString();
         setWindowTitle(fileCaption + unnamed);
         break;
@@ -290,6 +328,7 @@ void frmEditor::mnuEditItem_Click(int index)
     case 1: {
         QString selected = cursor.selectedText();
         selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        selected.replace(QChar::LineSeparator, QLatin1Char('\n')); // between the lines of a large file
         clipboard->clear();
         clipboard->setText(selected);
         if (index == 0) cursor.removeSelectedText();

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include "engine/app_state.h"
+#include "viewer/text_files.h"
 
 class QAction;
 class QMenu;
@@ -53,6 +54,7 @@ private:
     void centerOnScreen();
     void setTextSize(int points);
     void setTextColor(int role, int index);
+    bool readIntoTextBox(const QString& path, const QString& name);
 
     void mnuFileItem_Click(int index);
     void mnuFileArray_Click(int index);
@@ -65,6 +67,7 @@ private:
 
     engine::app_state& m_state;
     std::function<void()> m_centerMainWindow;
+    TextFormat m_textFormat; ///< how the text shown was read, and so how it is saved
 
     QPlainTextEdit* txtEdit = nullptr;
     QMenu* mnuFile = nullptr;

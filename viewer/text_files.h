@@ -1,21 +1,99 @@
-// text_files.h: reading and saving the text files the viewer shows.
+// text_files.h: reading and saving the text files the viewer shows, keeping their encoding and
+// line ends.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
+#include <QStringDecoder>
 
-/// The whole of a text file as the viewer shows it: bytes that are valid UTF-8 are taken as UTF-8,
-/// anything else as Latin-1; CR LF and lone CR line ends become "\n", so no stray character shows.
-/// Empty when the file cannot be opened or read.
-std::optional<QString> readViewerText(const QString& path);
+/// How a text file's bytes stand for its text, kept from reading to saving so that a file saved
+/// unchanged gets back its own bytes (plus the one line end every save adds).
+struct TextFormat
+{
+    enum class Encoding { Utf8, Latin1 };
+    enum class LineEnd { CrLf, Lf, Cr };
+
+    Encoding encoding = Encoding::Utf8; ///< reports and new texts are UTF-8
+    LineEnd lineEnd = LineEnd::CrLf;    ///< reports and new texts end their lines with CR LF
+
+    friend bool operator==(const TextFormat&, const TextFormat&) = default;
+};
+
+/// Turns a file's bytes, given piece by piece in order, into the text the viewer shows: CR LF and
+/// lone CR or LF all become "\n", so no stray character shows. Linear in the size, whatever the
+/// pieces.
+class TextDecoder
+{
+public:
+    /// encoding: how the bytes are read. UTF-8 keeps a byte-order mark as a character, so that a
+    /// save writes it back; in Latin-1 every byte is a character.
+    explicit TextDecoder(TextFormat::Encoding encoding);
+
+    /// The text of the next piece of bytes.
+    QString decode(QByteArrayView bytes);
+
+    /// The text left at the end of the bytes: the replacement of a UTF-8 sequence cut off there.
+    QString finish();
+
+    /// True once the bytes were found not to be valid UTF-8 (never in Latin-1).
+    bool hasError() const { return m_decoder.hasError(); }
+
+    /// The line end to save the text with: the bytes' own when all their line ends are alike, LF
+    /// or CR alone; otherwise (CR LF, a mix, or no line end at all) CR LF.
+    TextFormat::LineEnd lineEnd() const;
+
+private:
+    QStringDecoder m_decoder;
+    bool m_utf8;
+    QByteArray m_tail;      ///< the start of a UTF-8 character cut off at the end of the last piece
+    bool m_afterCr = false; ///< the last piece ended with a CR, already given as "\n"
+    qsizetype m_crLfs = 0, m_loneCrs = 0, m_loneLfs = 0;
+};
+
+/// A text file as the viewer shows it: lines separated by "\n", and the format to save it in.
+struct ViewerText
+{
+    QString text;
+    TextFormat format;
+};
+
+/// The text of a file's bytes: valid UTF-8 is taken as UTF-8, anything else as Latin-1; line ends
+/// as TextDecoder gives them.
+ViewerText decodeViewerText(QByteArrayView bytes);
+
+/// True for a path that names a regular file (through symbolic links): the only files the viewer
+/// opens, since a pipe would block the open for ever and a device may never end.
+bool isReadableTextFile(const QString& path);
+
+/// The whole of a regular file, decoded as decodeViewerText. Empty when the file is not a regular
+/// file or cannot be read.
+std::optional<ViewerText> readViewerText(const QString& path);
 
 /// The same for a file named by its path as the system spells it, so a folder or file name that is
 /// not valid in the system's file-name encoding is still found (the report).
-std::optional<QString> readViewerText(const std::filesystem::path& path);
+std::optional<ViewerText> readViewerText(const std::filesystem::path& path);
 
-/// Writes text ("\n" between lines) as UTF-8 with CR LF line ends, followed by one more CR LF.
-/// The save is atomic: a save that fails part-way leaves an existing file as it was.
-/// Returns false when the file cannot be written.
-bool writeViewerText(const QString& path, const QString& text);
+/// Hands the pieces of a text, in order, to sink; together they are the text. A piece may end
+/// anywhere, inside a surrogate pair too.
+using TextPieces = std::function<void(const std::function<void(QStringView piece)>& sink)>;
+
+/// The bytes of text ("\n", or the line and paragraph separators of a text box, between lines) in
+/// format, followed by one more line end. A text that holds a character Latin-1 cannot write is
+/// written as UTF-8, so nothing is lost. Linear in the size.
+QByteArray encodeViewerText(const QString& text, const TextFormat& format);
+
+/// Saves the text that pieces hands over, as encodeViewerText gives it, a piece at a time (so a
+/// large text is never held twice). The save is atomic: a save that fails part-way leaves an
+/// existing file as it was. Refuses a path that exists and is not a regular file (a folder, a pipe,
+/// a device, also through a symbolic link), which is left untouched. Returns false when the file
+/// is refused or cannot be written.
+bool writeViewerText(const QString& path, const TextPieces& pieces, const TextFormat& format);
+
+/// The same for a text held whole.
+bool writeViewerText(const QString& path, const QString& text, const TextFormat& format = {});

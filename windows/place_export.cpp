@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "engine/place_csv.h"
+#include "engine/report_file.h"
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
 #include "windows/place_window.h"
@@ -51,9 +52,15 @@ void PlaceWindow::reportButton_Click()
     const engine::coef_table* table = m_data.coefficients(m_estimate->area, &error);
     try {
         if (!table) throw std::runtime_error(error.toStdString());
-        engine::write_place_report(m_state, m_estimate->area, *table, m_estimate->lon, m_estimate->lat, m_estimate->alt,
-                                   m_nameBox->text().toStdString());
-        m_link.showReport();
+        // Under the report folder's lock, as the estimation runs, so another copy of the program
+        // cannot put its report between the writing and the showing.
+        engine::write_and_show_report(
+            m_state,
+            [&] {
+                engine::write_place_report(m_state, m_estimate->area, *table, m_estimate->lon, m_estimate->lat,
+                                           m_estimate->alt, m_nameBox->text().toStdString());
+            },
+            [&] { m_link.showReport(); });
     } catch (const std::exception& e) {
         prompts().message(this, PromptIcon::Exclamation, messageTitle,
                           QStringLiteral("Não foi possível gravar ou mostrar o relatório do local:\n") +

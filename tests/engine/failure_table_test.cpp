@@ -1,9 +1,14 @@
 // A table of broken inputs run through every reader that takes files: the station run, the point
 // run, the series run and the coefficient load. Each must end in the engine's error with every
 // file closed, nothing shown and the coefficient table as it was.
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,6 +19,7 @@
 
 #include "engine/coefficients.h"
 #include "engine/errors.h"
+#include "engine/report_file.h"
 #include "engine/runs.h"
 #include "engine/series.h"
 #include "test_support.h"
@@ -33,6 +39,7 @@ struct file_format
     std::string head;                // before the records when not counted: the month tag
     // Runs the reader; show counts the reports shown.
     std::function<void(engine::app_state&, const std::filesystem::path& dir, const engine::show_report_fn& show)> run;
+    bool places = false; // its records are places with a name: longitude, latitude, altitude, ..., name
 };
 
 std::string join(const std::vector<std::string>& fields)
@@ -47,6 +54,14 @@ std::string record_with(const file_format& f, const std::string& first_number)
 {
     std::vector<std::string> fields = f.fields;
     fields[f.counted ? 0 : 1] = first_number;
+    return join(fields);
+}
+
+// A good record with field i replaced; a negative i counts from the end.
+std::string record_with_field(const file_format& f, int i, const std::string& value)
+{
+    std::vector<std::string> fields = f.fields;
+    fields[static_cast<std::size_t>(i < 0 ? static_cast<int>(fields.size()) + i : i)] = value;
     return join(fields);
 }
 
@@ -68,7 +83,8 @@ const std::vector<file_format>& formats()
          "",
          [](engine::app_state& s, const std::filesystem::path&, const engine::show_report_fn& show) {
              engine::run_station_estimate(s, "mapi_postos.pst", show);
-         }},
+         },
+         true},
         {"PointRun",
          "pontos.dat",
          {"-45.2", "-7.2", "120", "Nome do posto1"},
@@ -77,7 +93,8 @@ const std::vector<file_format>& formats()
          "",
          [](engine::app_state& s, const std::filesystem::path& dir, const engine::show_report_fn& show) {
              engine::run_point_estimate(s, dir / "pontos.dat", show);
-         }},
+         },
+         true},
         {"SeriesRun",
          "tsm_tropical.txt",
          {"0.5", "1950", "1"},
@@ -101,7 +118,7 @@ const std::vector<file_format>& formats()
 }
 
 // How the broken file is made.
-enum class made_as { content, directory, unreadable, pipe, endless_device };
+enum class made_as { content, directory, unreadable, pipe, endless_device, huge_coefficients };
 
 // The broken file's content, made only when its case runs: some are megabytes long.
 using content_fn = std::function<std::string(const file_format&)>;
@@ -131,6 +148,12 @@ content_fn bad_number(std::string number)
         return f.counted ? "2\r\n" + records(f, 1) + record_with(f, number)
                          : records(f, 1) + record_with(f, number) + records(f, 10);
     };
+}
+
+// A list file whose second record has field i replaced.
+content_fn bad_field(int i, std::string value)
+{
+    return [i, value](const file_format& f) { return "2\r\n" + records(f, 1) + record_with_field(f, i, value); };
 }
 
 std::vector<failure_case> all_cases()
@@ -178,6 +201,27 @@ std::vector<failure_case> all_cases()
         // was read as a name that never ended.
         add("PipeNobodyWrites", fixed(""), made_as::pipe);
         add("EndlessDevice", fixed(""), made_as::endless_device);
+        if (f.counted) {
+            // Once the run wrote -inf and -nan in every column: coefficients near the limit of
+            // double give temperatures that are no numbers.
+            add("CoefficientsOf1e308", good_file, made_as::huge_coefficients);
+        }
+        if (f.places) {
+            // Once printed with 309 digits, or as -inf and -nan in every temperature.
+            add("LongitudeOf1e308", bad_field(0, "1e308"));
+            add("LongitudeBeyond180", bad_field(0, "-180.01"));
+            add("LatitudeBeyond90", bad_field(1, "90.5"));
+            add("AltitudeOf1e308", bad_field(2, "1e308"));
+            add("AltitudeBelow500MetresUnderTheSea", bad_field(2, "-501"));
+            add("AltitudeAbove9000Metres", bad_field(2, "9000.1"));
+            // Once a 10 MB name froze the viewer that showed the report for tens of seconds.
+            add("NameOf1001Characters", bad_field(-1, std::string(1001, 'n')));
+            add("TenMegabyteNameWithoutLineEnd", [](const file_format& g) {
+                std::string file = "1\r\n";
+                for (std::size_t i = 0; i + 1 < g.fields.size(); ++i) file += g.fields[i] + " ";
+                return file + std::string(10'000'000, 'n');
+            });
+        }
     }
     return cases;
 }
@@ -203,7 +247,8 @@ private:
     bool m_switched;
 };
 
-class FailureTable : public test_support::temp_dir_test, public testing::WithParamInterface<failure_case>
+// A folder with good files of every format and coefficients loaded, for a case to break one of them.
+class GoodFiles : public test_support::temp_dir_test
 {
 protected:
     void SetUp() override
@@ -220,6 +265,10 @@ protected:
     }
 };
 
+class FailureTable : public GoodFiles, public testing::WithParamInterface<failure_case>
+{
+};
+
 TEST_P(FailureTable, EndsInTheEngineErrorWithFilesClosedAndTheTableKept)
 {
     const failure_case& c = GetParam();
@@ -234,6 +283,11 @@ TEST_P(FailureTable, EndsInTheEngineErrorWithFilesClosedAndTheTableKept)
         break;
     case made_as::endless_device:
         std::filesystem::create_symlink("/dev/zero", broken);
+        break;
+    case made_as::huge_coefficients:
+        write_file(broken, c.content(*c.format));
+        for (auto& kind : state.coefficients.c)
+            for (auto& k : kind) k.fill(1e308);
         break;
     default:
         write_file(broken, c.content(*c.format));
@@ -263,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailureTable, testing::ValuesIn(all_cases()),
                          [](const auto& row) { return row.param.name; });
 
 // The good files the table breaks are read without failing, so each case fails for its own fault.
-TEST_F(FailureTable, GoodFilesOfEveryFormatAreRead)
+TEST_F(GoodFiles, OfEveryFormatAreRead)
 {
     for (const file_format& f : formats()) {
         write_file(dir / f.file, good_file(f));
@@ -272,5 +326,117 @@ TEST_F(FailureTable, GoodFilesOfEveryFormatAreRead)
         EXPECT_EQ(shown, f.counted ? 1 : 0) << f.name;
     }
 }
+
+// What stands in the report's place when a run starts. The runs of the table above, with good
+// files, must fail on it without opening or changing it, and leave no file of their own behind.
+enum class report_made_as { pipe, directory, socket, device, full_disk };
+
+struct report_case
+{
+    std::string name;
+    const file_format* format;
+    report_made_as how;
+};
+
+void PrintTo(const report_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<report_case> report_cases()
+{
+    std::vector<report_case> cases;
+    const std::pair<const char*, report_made_as> kinds[] = {
+        // Once a hang: the report was opened for writing, and a pipe nobody reads blocks that open.
+        {"PipeNobodyReads", report_made_as::pipe},
+        {"Directory", report_made_as::directory},
+        {"Socket", report_made_as::socket},
+        // Once written into: the report went to the device and the run showed whatever it held.
+        {"Device", report_made_as::device},
+        // Once the old report was lost: the file was emptied first, then cut off by the full disk.
+        {"FullDisk", report_made_as::full_disk},
+    };
+    for (const file_format& f : formats())
+        if (f.counted)
+            for (const auto& [what, how] : kinds) cases.push_back({std::string(f.name) + "_" + what, &f, how});
+    return cases;
+}
+
+// Names in dir, the lock file left out.
+std::vector<std::string> names_in(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename() != engine::report_lock_name) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ReportFileTable : public GoodFiles, public testing::WithParamInterface<report_case>
+{
+protected:
+    // Makes what the case puts in the report's place; false when this user cannot.
+    bool make_report(report_made_as how)
+    {
+        const std::filesystem::path report = dir / "dados.txt";
+        switch (how) {
+        case report_made_as::pipe:
+            return ::mkfifo(report.c_str(), 0644) == 0;
+        case report_made_as::directory:
+            return std::filesystem::create_directory(report);
+        case report_made_as::socket: {
+            // Made under a short name and moved: a socket's path has room for about 100 bytes.
+            const std::string short_path = "/tmp/ruzerur_socket_" + std::to_string(::getpid());
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strcpy(address.sun_path, short_path.c_str());
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd);
+            return bound && ::rename(short_path.c_str(), report.c_str()) == 0;
+        }
+        case report_made_as::device:
+            // A node of the null device, which only root may make.
+            return ::mknod(report.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+        case report_made_as::full_disk:
+            write_file(report, old_report);
+            return true;
+        }
+        return false;
+    }
+
+    const std::string old_report = "Relatório anterior\r\n";
+};
+
+TEST_P(ReportFileTable, FailsWithoutOpeningOrChangingTheReportAndLeavesNoFileBehind)
+{
+    const report_case& c = GetParam();
+    if (!make_report(c.how)) GTEST_SKIP() << "this user cannot make the report's stand-in";
+    struct stat before = {};
+    ASSERT_EQ(::lstat((dir / "dados.txt").c_str(), &before), 0);
+    const std::vector<std::string> names = names_in(dir);
+    const int descriptors = test_support::open_descriptor_count();
+    int shown = 0;
+    {
+        std::optional<test_support::file_size_limit> full;
+        if (c.how == report_made_as::full_disk) full.emplace(100);
+        ::alarm(60); // a hang ends the run as a failure rather than never
+        EXPECT_THROW(c.format->run(state, dir, [&] { ++shown; }), engine::data_error);
+        ::alarm(0);
+    }
+    EXPECT_EQ(test_support::open_descriptor_count(), descriptors);
+    EXPECT_EQ(shown, 0);
+    struct stat after = {};
+    ASSERT_EQ(::lstat((dir / "dados.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    if (c.how == report_made_as::full_disk) {
+        EXPECT_EQ(test_support::read_file(dir / "dados.txt"), old_report);
+    }
+    EXPECT_EQ(names_in(dir), names) << "a temporary file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportFileTable, testing::ValuesIn(report_cases()),
+                         [](const auto& row) { return row.param.name; });
 
 } // namespace

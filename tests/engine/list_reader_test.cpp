@@ -41,6 +41,13 @@ std::vector<std::string> read_ops(const std::filesystem::path& path, std::string
     return out;
 }
 
+std::string repeated(std::string_view text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 struct read_case
 {
     const char* name;
@@ -84,6 +91,14 @@ const read_case read_cases[] = {
     {"LastItemWithoutLineEnd", "1 2 Nome", "nnt", {"1", "2", "[Nome]"}},
     {"Latin1NameIsConverted", std::string("1 Cear\xE1\r\n"), "nt", {"1", "[Ceará]"}},
     {"Utf8NameIsKept", "1 Ceará\r\n", "nt", {"1", "[Ceará]"}},
+    // The longest items taken: 1000 characters, however many bytes they take, trailing blanks aside.
+    {"NameOfTheLongestLength", "1 " + std::string(1000, 'a') + "\r\n", "nt", {"1", "[" + std::string(1000, 'a') + "]"}},
+    {"LongestNameOfFourByteCharacters", repeated("🌡", 1000), "t", {"[" + repeated("🌡", 1000) + "]"}},
+    {"LongestNameFollowedByManyBlanks",
+     std::string(1000, 'b') + std::string(5000, ' ') + "\r\n7",
+     "tn",
+     {"[" + std::string(1000, 'b') + "]", "7"}},
+    {"NumberOfTheLongestLength", "0." + std::string(998, '5') + "\r\n", "n", {"0.5555555555555556"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListReaderReads, testing::ValuesIn(read_cases),
@@ -123,6 +138,12 @@ const failure_case failure_cases[] = {
     {"DecimalComma", "-45,2\r\n", "n"},
     {"TextWhereANumberBelongs", "Nome\r\n", "n"},
     {"NulInsideANumber", std::string("1\0002\r\n", 5), "n"},
+    // Once a 10 MB name without a line end was read whole, and froze the window that showed it.
+    {"NameOneCharacterTooLong", "1 " + std::string(1001, 'a') + "\r\n", "nt"},
+    {"TextItemOneCharacterTooLong", std::string(1001, 'a') + "\r\n", "i"},
+    {"Latin1NameOneCharacterTooLong", "1 " + std::string(1001, '\xE1') + "\r\n", "nt"},
+    {"NumberOneCharacterTooLong", "0." + std::string(999, '5') + "\r\n", "n"},
+    {"TenMegabyteNameWithoutLineEnd", "1 " + std::string(10'000'000, 'n'), "nt"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListReaderFails, testing::ValuesIn(failure_cases),

@@ -93,17 +93,18 @@ TEST_F(ReportWriter, OpenFailsWhereTheFileCannotBeCreated)
     EXPECT_THROW(engine::report_writer{dir}, engine::data_error);
 }
 
-TEST_F(ReportWriter, WriteFailureIsReported)
+TEST_F(ReportWriter, WriteFailureIsReportedAndLeavesNoFile)
 {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    engine::report_writer out("/dev/full");
+    const test_support::file_size_limit full_disk(4096);
     const std::string line(8192, 'x');
     EXPECT_THROW(
         {
+            engine::report_writer out(dir / "r.txt");
             for (int i = 0; i < 16; ++i) out.print({{line, sep::end}});
             out.close();
         },
         engine::data_error);
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "the cut-off file was left behind";
 }
 
 } // namespace

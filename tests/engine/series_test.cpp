@@ -69,6 +69,9 @@ struct bad_series_case
     const char* name;
     std::string anomaly_file; // "-" for no file at all
     const char* lon = "-37.5";
+    const char* lat = "-6";
+    const char* alt = "550";
+    std::string place = "X";
 };
 
 void PrintTo(const bad_series_case& c, std::ostream* os)
@@ -96,9 +99,11 @@ TEST_P(BadSeries, RunFailsWithFilesClosedAndNothingShown)
     if (c.anomaly_file != "-") write_file(dir / "tsm_tropical.txt", c.anomaly_file);
     int shown = 0;
     const int before = test_support::open_descriptor_count();
-    EXPECT_THROW(engine::run_series_estimate(state, c.lon, "-6", "550", "X", [&] { ++shown; }), engine::data_error);
+    EXPECT_THROW(engine::run_series_estimate(state, c.lon, c.lat, c.alt, c.place, [&] { ++shown; }),
+                 engine::data_error);
     EXPECT_EQ(test_support::open_descriptor_count(), before);
     EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "dados.txt"));
 }
 
 const bad_series_case bad_series_cases[] = {
@@ -110,6 +115,13 @@ const bad_series_case bad_series_cases[] = {
     {"MoreThanTwoThousandRows", rows(2001)},
     {"LongitudeWithLetters", "1\r\n0.1 1950 1\r\n", "abc"},
     {"LongitudeWithDecimalComma", "1\r\n0.1 1950 1\r\n", "-37,5"},
+    // A place the series window never lets through, but the run takes its texts from whoever calls
+    // it: once a series of 309-digit or "-nan" temperatures.
+    {"LongitudeOf1e308", "1\r\n0.1 1950 1\r\n", "1e308"},
+    {"LatitudeBelow90", "1\r\n0.1 1950 1\r\n", "-37.5", "-90.01"},
+    {"AltitudeOf1e308", "1\r\n0.1 1950 1\r\n", "-37.5", "-6", "1e308"},
+    {"AltitudeAbove9000Metres", "1\r\n0.1 1950 1\r\n", "-37.5", "-6", "9001"},
+    {"NameOf1001Characters", "1\r\n0.1 1950 1\r\n", "-37.5", "-6", "550", std::string(1001, 'n')},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadSeries, testing::ValuesIn(bad_series_cases),

@@ -1,6 +1,7 @@
 // test_support.cpp: temporary folders, fixture files and open-descriptor counts for engine tests.
 #include "test_support.h"
 
+#include <csignal>
 #include <sstream>
 
 #include "engine/app_state.h"
@@ -48,6 +49,20 @@ void temp_dir_test::SetUp()
 void temp_dir_test::TearDown()
 {
     std::filesystem::remove_all(dir);
+}
+
+file_size_limit::file_size_limit(rlim_t limit)
+{
+    ::getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit low{limit, m_saved.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &low);
+}
+
+file_size_limit::~file_size_limit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_handler);
 }
 
 std::string first_difference(std::string_view expected, std::string_view actual)

@@ -1,6 +1,8 @@
 // test_support.h: temporary folders, fixture files and open-descriptor counts for engine tests.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -42,6 +44,21 @@ protected:
 
     std::filesystem::path dir;
     engine::app_state state;
+};
+
+/// Files may grow to no more than limit bytes while it lives, as on a full disk: a write past the
+/// limit fails (EFBIG) instead of ending the process.
+class file_size_limit
+{
+public:
+    explicit file_size_limit(rlim_t limit);
+    ~file_size_limit();
+    file_size_limit(const file_size_limit&) = delete;
+    file_size_limit& operator=(const file_size_limit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
 };
 
 /// First line where two texts differ, for failure messages; empty when they are equal.

@@ -5,17 +5,21 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "engine/app_state.h"
 #include "engine/errors.h"
 #include "tests/viewer/fake_prompts.h"
 #include "viewer/report_viewer.h"
+#include "viewer/text_loader.h"
 
 namespace {
 
@@ -34,6 +38,24 @@ QByteArray readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
+
+// Records every caption a window takes.
+class TitleRecorder final : public QObject
+{
+public:
+    explicit TitleRecorder(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowTitleChange) seen.append(m_window->windowTitle());
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
 
 } // namespace
 
@@ -245,18 +267,110 @@ private slots:
         QCOMPARE(m_prompts.questions.size(), 1); // asked only when the file existed
     }
 
+    // What stands where the save would write: refused, and left as it was. Once a symbolic link to
+    // a device made the save replace the device node with a regular file.
+    void failedSaveShowsItsMessage_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("folder");
+        QTest::newRow("pipe") << QStringLiteral("fila") << QStringLiteral("fila");
+        QTest::newRow("link to a pipe") << QStringLiteral("para_fila") << QStringLiteral("fila");
+        QTest::newRow("device node") << QStringLiteral("nulo") << QStringLiteral("nulo");
+        QTest::newRow("link to a device node") << QStringLiteral("para_nulo") << QStringLiteral("nulo");
+    }
+
     void failedSaveShowsItsMessage()
     {
-        m_viewer->show_report();
-        // A directory cannot be replaced by a file: the save fails and the directory stays.
+        QFETCH(QString, target);
+        QFETCH(QString, kept);
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
-        m_prompts.fileName = path(QStringLiteral("folder"));
+        QCOMPARE(::mkfifo(path(QStringLiteral("fila")).toLocal8Bit().constData(), 0600), 0);
+        QVERIFY(QFile::link(path(QStringLiteral("fila")), path(QStringLiteral("para_fila"))));
+        // A node of the null device, which only root may make, in the test's own folder.
+        const bool device =
+            ::mknod(path(QStringLiteral("nulo")).toLocal8Bit().constData(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+        QVERIFY(QFile::link(path(QStringLiteral("nulo")), path(QStringLiteral("para_nulo"))));
+        if (kept == QStringLiteral("nulo") && !device) QSKIP("only root may make a device node");
+        struct stat before = {};
+        QCOMPARE(::stat(path(kept).toLocal8Bit().constData(), &before), 0);
+
+        m_viewer->show_report();
+        m_prompts.fileName = path(target);
         action(QStringLiteral("mnuFileItem_2"))->trigger();
         QCOMPARE(m_prompts.messages.size(), 1);
         QCOMPARE(m_prompts.messages[0].icon, PromptIcon::Exclamation);
         QCOMPARE(m_prompts.messages[0].title, QString());
         QCOMPARE(m_prompts.messages[0].text, QStringLiteral("Erro tentando fechar arquivo, tente novamente."));
-        QVERIFY(QFileInfo(path(QStringLiteral("folder"))).isDir());
+        struct stat after = {};
+        QCOMPARE(::lstat(path(kept).toLocal8Bit().constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(QFileInfo(path(target)).isSymLink(), target.startsWith(QStringLiteral("para_")));
+    }
+
+    // An opened file is saved in its own encoding and line ends, not in those of reports.
+    void openedFileIsSavedInItsOwnFormat()
+    {
+        const QByteArray latin1 = "Cear\xE1\nPiau\xED";
+        writeFile(path(QStringLiteral("latin1.txt")), latin1);
+        m_viewer->show_report();
+        window()->open_in_viewer(path(QStringLiteral("latin1.txt")));
+        m_prompts.fileName = path(QStringLiteral("copia.txt"));
+        action(QStringLiteral("mnuFileItem_2"))->trigger();
+        QCOMPARE(readFile(path(QStringLiteral("copia.txt"))), latin1 + "\n");
+        // A new text is UTF-8 with CR LF again.
+        action(QStringLiteral("mnuFileItem_0"))->trigger();
+        txtEdit()->setPlainText(QString::fromUtf8("Cear\xC3\xA1\nfim"));
+        m_prompts.fileName = path(QStringLiteral("novo.txt"));
+        action(QStringLiteral("mnuFileItem_2"))->trigger();
+        QCOMPARE(readFile(path(QStringLiteral("novo.txt"))), QByteArray("Cear\xC3\xA1\r\nfim\r\n"));
+    }
+
+    // A file of several megabytes is read in pieces, and a text of many lines goes into the text box
+    // in paragraphs of several lines: its text, its format and the edit commands must be as for any
+    // other. The one byte beyond ASCII near the end makes each file Latin-1 only there.
+    void largeFileIsShownWholeAndSavedBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("loadingShown");
+        QByteArray large, shortLines;
+        for (int i = 0; large.size() < largeTextFileSize + 100000; ++i)
+            large += "linha " + QByteArray::number(i) + QByteArray(200, '.') + "\n";
+        for (int i = 0; i < manyLines + 5; ++i) shortLines += "linha " + QByteArray::number(i) + "\n";
+        QTest::newRow("several megabytes") << large + "fim: Cear\xE1" << true;
+        QTest::newRow("many short lines") << shortLines + "fim: Cear\xE1" << false;
+    }
+
+    void largeFileIsShownWholeAndSavedBack()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, loadingShown);
+        writeFile(path(QStringLiteral("grande.txt")), bytes);
+        m_viewer->show_report();
+        TitleRecorder titles(window());
+        window()->open_in_viewer(path(QStringLiteral("grande.txt")));
+        QVERIFY(m_prompts.messages.isEmpty());
+        // While a large file loads, the caption says so.
+        QCOMPARE(titles.seen.first().startsWith(QStringLiteral("Ruzerur: carregando ")), loadingShown);
+        QCOMPARE(titles.seen.last(), QStringLiteral("Ruzerur: ") + path(QStringLiteral("grande.txt")));
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur: ") + path(QStringLiteral("grande.txt")));
+        QCOMPARE(txtEdit()->toPlainText(), QString::fromLatin1(bytes));
+        QVERIFY(!QGuiApplication::overrideCursor()); // the wait cursor is gone
+        QVERIFY(!txtEdit()->document()->isUndoAvailable());
+        QCOMPARE(txtEdit()->textCursor().position(), 0);
+
+        // Three lines copied are three lines on the clipboard.
+        QTextCursor cursor = txtEdit()->textCursor();
+        cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+        cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+        txtEdit()->setTextCursor(cursor);
+        action(QStringLiteral("mnuEditItem_1"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(bytes.left(bytes.indexOf("linha 3") - 1)));
+
+        m_prompts.fileName = path(QStringLiteral("copia.txt"));
+        action(QStringLiteral("mnuFileItem_2"))->trigger();
+        QVERIFY(readFile(path(QStringLiteral("copia.txt"))) == bytes + "\n");
     }
 
     void sizeMenu_data()
