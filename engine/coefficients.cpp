@@ -37,22 +37,49 @@ coef_table load_coefficients(const std::filesystem::path& dir, std::string_view 
 void read_coefficients(app_state& state, std::string_view area_code)
 {
     state.coefficients = load_coefficients(state.app_dir, area_code);
+    state.coefficients_area = area_of_code(area_code);
+}
+
+model_rows arrange_rows(const coef_table& table)
+{
+    model_rows model;
+    for (int kind = 1; kind <= kind_count; ++kind)
+        for (int month = 1; month <= month_count; ++month)
+            for (int k = 1; k <= coefficient_count; ++k)
+                model.rows[static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)]
+                          [static_cast<std::size_t>(k)] = table.at(kind, k, month);
+    return model;
+}
+
+double evaluate_row(const coefficient_row& c, double lon, double lat, double alt)
+{
+    double t = c[1];
+    t += c[2] * lon;
+    t += c[3] * lat;
+    t += c[4] * alt;
+    t += c[5] * (lon * lon);
+    t += c[6] * (lat * lat);
+    t += c[7] * (alt * alt);
+    t += c[8] * lon * lat;
+    t += c[9] * lon * alt;
+    t += c[10] * lat * alt;
+    return t;
+}
+
+place_estimates estimate_place(const model_rows& model, double lon, double lat, double alt)
+{
+    place_estimates values{};
+    for (std::size_t kind = 1; kind <= kind_count; ++kind)
+        for (std::size_t month = 1; month <= month_count; ++month)
+            values[kind][month] = evaluate_row(model.rows[kind][month], lon, lat, alt);
+    return values;
 }
 
 double evaluate_model(const coef_table& table, int kind, int month, double lon, double lat, double alt)
 {
-    const auto c = [&](int k) { return table.at(kind, k, month); };
-    double t = c(1);
-    t += c(2) * lon;
-    t += c(3) * lat;
-    t += c(4) * alt;
-    t += c(5) * (lon * lon);
-    t += c(6) * (lat * lat);
-    t += c(7) * (alt * alt);
-    t += c(8) * lon * lat;
-    t += c(9) * lon * alt;
-    t += c(10) * lat * alt;
-    return t;
+    coefficient_row c{};
+    for (int k = 1; k <= coefficient_count; ++k) c[static_cast<std::size_t>(k)] = table.at(kind, k, month);
+    return evaluate_row(c, lon, lat, alt);
 }
 
 double evaluate_series_model(const coef_table& table, int kind, int month, double lon, double lat, double alt,

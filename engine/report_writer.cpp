@@ -2,10 +2,12 @@
 #include "engine/report_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "engine/errors.h"
+#include "engine/fixed_format.h"
+#include "engine/report_text.h"
 #include "engine/text.h"
 
 namespace engine {
@@ -19,23 +21,6 @@ bool is_digit_place(char c)
 bool is_placeholder(char c)
 {
     return is_digit_place(c) || c == '.';
-}
-
-std::string to_fixed(double magnitude, int decimals)
-{
-    // Room for 1e308 written out in full, plus the decimals.
-    constexpr std::size_t common_size = 400;
-    char small[common_size + 32];
-    std::string large;
-    char* first = small;
-    std::size_t size = sizeof small;
-    if (static_cast<std::size_t>(decimals) > 32) {
-        large.resize(common_size + static_cast<std::size_t>(decimals));
-        first = large.data();
-        size = large.size();
-    }
-    const auto result = std::to_chars(first, first + size, magnitude, std::chars_format::fixed, decimals);
-    return std::string(first, result.ptr);
 }
 
 } // namespace
@@ -54,31 +39,9 @@ void report_writer::flush()
     if (!m_out) throw data_error(m_path.string() + ": cannot write");
 }
 
-void report_writer::write(std::string_view text)
-{
-    m_pending += text;
-    m_column += static_cast<int>(utf8_length(text));
-}
-
 void report_writer::print(std::initializer_list<print_item> items)
 {
-    for (const print_item& item : items) {
-        write(item.text);
-        switch (item.after) {
-        case sep::zone: {
-            const int fill = zone_width - m_column % zone_width;
-            m_pending.append(static_cast<std::size_t>(fill), ' ');
-            m_column += fill;
-            break;
-        }
-        case sep::join:
-            break;
-        case sep::end:
-            m_pending += "\r\n";
-            m_column = 0;
-            break;
-        }
-    }
+    append_statement(m_pending, m_column, items);
     if (m_pending.size() >= flush_size) flush();
 }
 
@@ -117,18 +80,33 @@ std::string format_picture(double value, std::string_view picture)
     std::string out(prefix);
     if (!std::isfinite(value)) return out + format_shortest(value) + suffix;
 
-    const std::string digits = to_fixed(std::fabs(value), decimals);
-    const auto point = digits.find('.');
-    std::string integer = digits.substr(0, point);
-    const std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
-    if (integer == "0") integer.clear();
-    if (integer.size() < static_cast<std::size_t>(required))
-        integer.insert(0, static_cast<std::size_t>(required) - integer.size(), '0');
+    // The magnitude's digits as printf writes them: the pictures in use need at most a few dozen
+    // characters; a picture with hundreds of decimals gets a buffer of its own.
+    char common[max_fixed_size(32)];
+    std::vector<char> large;
+    char* digits = common;
+    if (decimals > 32) {
+        large.resize(max_fixed_size(decimals));
+        digits = large.data();
+    }
+    const char* const end = format_fixed(digits, std::fabs(value), decimals);
+    const char* const point = has_point && decimals > 0 ? end - decimals - 1 : end;
+    std::string_view integer(digits, static_cast<std::size_t>(point - digits));
+    if (integer == "0") integer = {};
+    const std::string_view fraction = point == end ? std::string_view{} : std::string_view(point + 1, end - point - 1);
+    const bool zero = std::all_of(static_cast<const char*>(digits), end, [](char c) { return c == '0' || c == '.'; });
 
-    if (value < 0 && digits.find_first_not_of("0.") != std::string::npos) out += '-';
+    const std::size_t padding =
+        integer.size() < static_cast<std::size_t>(required) ? static_cast<std::size_t>(required) - integer.size() : 0;
+    out.reserve(prefix.size() + 2 + padding + integer.size() + fraction.size() + suffix.size());
+    if (value < 0 && !zero) out += '-';
+    out.append(padding, '0');
     out += integer;
-    if (has_point) out += '.' + fraction;
-    return out + suffix;
+    if (has_point) {
+        out += '.';
+        out += fraction;
+    }
+    return out += suffix;
 }
 
 } // namespace engine

@@ -12,6 +12,7 @@ void estimate_and_report(app_state& state, const show_report_fn& show_report)
 {
     estimate_locations(state);
     write_monthly_report(state);
+    state.last_report = report_kind::monthly;
     show_report();
 }
 

@@ -89,6 +89,7 @@ void run_series_estimate(app_state& state, std::string_view lon_text, std::strin
     read_sst_series(state);
     estimate_series(state, lon, lat, alt);
     write_series_report(state, name, lon_text, lat_text, alt_text);
+    state.last_report = report_kind::series;
     show_report();
 }
 
