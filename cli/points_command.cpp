@@ -3,6 +3,7 @@
 // A table is written a row per place as the places are read. The report lists every place once
 // per kind, three sections in a row: the first is written as the places are read, and the places
 // go to a temporary file, read back twice for the other two, so memory stays flat here as well.
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -38,11 +39,13 @@ public:
 
     void put(const input_place& p)
     {
+        // One record: the coordinates, the name's length and its bytes. The file is this
+        // program's alone, so the stream's lock is not needed.
         const double coordinates[3] = {p.lon, p.lat, p.alt};
         const std::size_t size = p.name.size();
-        if (std::fwrite(coordinates, sizeof coordinates, 1, m_file.get()) != 1 ||
-            std::fwrite(&size, sizeof size, 1, m_file.get()) != 1 ||
-            (size > 0 && std::fwrite(p.name.data(), size, 1, m_file.get()) != 1))
+        if (fwrite_unlocked(coordinates, sizeof coordinates, 1, m_file.get()) != 1 ||
+            fwrite_unlocked(&size, sizeof size, 1, m_file.get()) != 1 ||
+            (size > 0 && fwrite_unlocked(p.name.data(), size, 1, m_file.get()) != 1))
             throw input_error("não foi possível escrever no arquivo temporário: " + system_reason(errno));
     }
 
@@ -56,10 +59,13 @@ public:
     {
         double coordinates[3];
         std::size_t size = 0;
-        if (std::fread(coordinates, sizeof coordinates, 1, m_file.get()) != 1) return false;
-        if (std::fread(&size, sizeof size, 1, m_file.get()) != 1) throw broken();
+        if (fread_unlocked(coordinates, sizeof coordinates, 1, m_file.get()) != 1) {
+            if (std::ferror(m_file.get())) throw broken();
+            return false;
+        }
+        if (fread_unlocked(&size, sizeof size, 1, m_file.get()) != 1) throw broken();
         m_name.resize(size);
-        if (size > 0 && std::fread(m_name.data(), size, 1, m_file.get()) != 1) throw broken();
+        if (size > 0 && fread_unlocked(m_name.data(), size, 1, m_file.get()) != 1) throw broken();
         p.lon = coordinates[0];
         p.lat = coordinates[1];
         p.alt = coordinates[2];
@@ -68,7 +74,7 @@ public:
     }
 
 private:
-    static input_error broken() { return input_error("o arquivo temporário foi truncado"); }
+    static input_error broken() { return input_error("não foi possível reler o arquivo temporário"); }
 
     temporary_file m_file;
     std::string m_name;
@@ -89,7 +95,8 @@ public:
         engine::append_csv_header(m_output.buffer(), m_options.month, style);
         input_place p;
         while (m_input.next(p)) {
-            const estimate e = estimate_at(p);
+            estimate e = place_of(p);
+            e.values = engine::estimate_place(m_models.of(e.area), p.lon, p.lat, p.alt);
             engine::append_csv_row(m_output.buffer(), {p.name, p.lon, p.lat, p.alt, e.area, e.uf, &e.values, e.warning},
                                    m_options.month, style);
             m_output.written();
@@ -105,7 +112,7 @@ public:
         input_place p;
         long long warned = 0;
         while (m_input.next(p)) {
-            const estimate e = estimate_at(p);
+            const estimate e = place_of(p);
             if (m_report_area == 0) {
                 m_report_area = e.area;
                 engine::print_monthly_head(out, m_report_area);
@@ -117,7 +124,8 @@ public:
                                               ", a do primeiro local; escolha uma com --area ou use --formato csv"));
             }
             if (!e.warning.empty()) ++warned;
-            engine::print_location_line(out, month, p.lon, p.lat, p.alt, e.values[1], p.name);
+            engine::print_location_line(out, month, p.lon, p.lat, p.alt,
+                                        engine::estimate_kind(m_models.of(e.area), 1, p.lon, p.lat, p.alt), p.name);
             spill.put(p);
             m_output.written();
         }
@@ -134,9 +142,8 @@ public:
             engine::print_section_heading(out, kind, month);
             spill.rewind();
             while (spill.get(p)) {
-                const engine::place_estimates values = engine::estimate_place(model, p.lon, p.lat, p.alt);
-                engine::print_location_line(out, month, p.lon, p.lat, p.alt, values[static_cast<std::size_t>(kind)],
-                                            p.name);
+                engine::print_location_line(out, month, p.lon, p.lat, p.alt,
+                                            engine::estimate_kind(model, kind, p.lon, p.lat, p.alt), p.name);
                 m_output.written();
             }
         }
@@ -153,10 +160,12 @@ private:
         int area = 0;
         std::string_view uf;
         std::string_view warning;
-        engine::place_estimates values;
+        engine::place_estimates values{};
     };
 
-    estimate estimate_at(const input_place& p)
+    // The area, state and warning of a place; the estimates are left to the caller, which needs
+    // all of them for a row and one kind at a time for the report.
+    estimate place_of(const input_place& p)
     {
         estimate e;
         const engine::state_outline* state = engine::state_of_place(m_map, p.lon, p.lat);
@@ -164,7 +173,6 @@ private:
         if (e.area == 0) throw input_error(at_line(m_input.name(), p.line, outside_states_text(p.lon, p.lat)));
         e.uf = state ? std::string_view(state->abbreviation) : std::string_view{};
         e.warning = engine::estimate_warning(e.area, state, true, p.lon, p.lat, p.alt);
-        e.values = engine::estimate_place(m_models.of(e.area), p.lon, p.lat, p.alt);
         return e;
     }
 

@@ -69,9 +69,16 @@ double evaluate_row(const coefficient_row& c, double lon, double lat, double alt
 place_estimates estimate_place(const model_rows& model, double lon, double lat, double alt)
 {
     place_estimates values{};
-    for (std::size_t kind = 1; kind <= kind_count; ++kind)
-        for (std::size_t month = 1; month <= month_count; ++month)
-            values[kind][month] = evaluate_row(model.rows[kind][month], lon, lat, alt);
+    for (int kind = 1; kind <= kind_count; ++kind)
+        values[static_cast<std::size_t>(kind)] = estimate_kind(model, kind, lon, lat, alt);
+    return values;
+}
+
+std::array<double, month_count + 1> estimate_kind(const model_rows& model, int kind, double lon, double lat, double alt)
+{
+    std::array<double, month_count + 1> values{};
+    const auto& rows = model.rows[static_cast<std::size_t>(kind)];
+    for (std::size_t month = 1; month <= month_count; ++month) values[month] = evaluate_row(rows[month], lon, lat, alt);
     return values;
 }
 

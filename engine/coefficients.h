@@ -48,6 +48,10 @@ double evaluate_row(const coefficient_row& c, double lon, double lat, double alt
 /// Every kind and month at one place, as estimate_locations computes them.
 place_estimates estimate_place(const model_rows& model, double lon, double lat, double alt);
 
+/// The twelve months of one kind 1..3 at one place (element 0 unused), as estimate_place.
+std::array<double, month_count + 1> estimate_kind(const model_rows& model, int kind, double lon, double lat,
+                                                  double alt);
+
 /// Temperature (°C) of kind 1..3 and month 1..12 at a place: lon, lat in decimal degrees
 /// (negative west and south), alt in metres. Terms are added one at a time, left to right.
 double evaluate_model(const coef_table& table, int kind, int month, double lon, double lat, double alt);

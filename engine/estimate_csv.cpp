@@ -2,6 +2,7 @@
 #include "engine/estimate_csv.h"
 
 #include <array>
+#include <cstring>
 #include <iterator>
 
 #include "engine/fixed_format.h"
@@ -21,6 +22,19 @@ std::pair<std::size_t, std::size_t> month_span(int month)
 {
     return month == 0 ? std::pair<std::size_t, std::size_t>{1, month_count}
                       : std::pair{static_cast<std::size_t>(month), static_cast<std::size_t>(month)};
+}
+
+// A number with two decimals at out (room for max_fixed_size(2) characters); returns its end.
+char* write_csv_number(char* out, double value, const csv_style& style)
+{
+    char* end = format_fixed(out, value, 2);
+    // As the reports: a value that rounds to zero gets no sign ("-0.00" would read as another number).
+    if (end - out == 5 && out[0] == '-' && out[1] == '0' && out[3] == '0' && out[4] == '0') {
+        std::memcpy(out, "0.00", 4);
+        end = out + 4;
+    }
+    if (style.decimal_comma && end - out >= 3 && end[-3] == '.') end[-3] = ',';
+    return end;
 }
 
 } // namespace
@@ -46,15 +60,7 @@ void append_csv_header(std::string& out, int month, const csv_style& style)
 void append_csv_number(std::string& out, double value, const csv_style& style)
 {
     char digits[max_fixed_size(2)];
-    char* first = digits;
-    char* const end = format_fixed(digits, value, 2);
-    // As the reports: a value that rounds to zero gets no sign ("-0.00" would be a different
-    // number to a reader).
-    if (*first == '-' && end - first == 5 && first[1] == '0' && first[3] == '0' && first[4] == '0') ++first;
-    const std::size_t at = out.size();
-    out.append(first, end);
-    if (style.decimal_comma && end - first >= 3 && end[-3] == '.')
-        out[at + static_cast<std::size_t>(end - first) - 3] = ',';
+    out.append(digits, write_csv_number(digits, value, style));
 }
 
 void append_csv_text(std::string& out, std::string_view text, const csv_style& style)
@@ -79,22 +85,31 @@ void append_csv_text(std::string& out, std::string_view text, const csv_style& s
 
 void append_csv_row(std::string& out, const csv_place& place, int month, const csv_style& style)
 {
+    // The numbers go through a buffer on the stack and are appended a run at a time: a table of a
+    // million places has 39 million of them.
+    constexpr std::size_t room = max_fixed_size(2) + 1;
+    char numbers[(3 + kind_count * month_count) * room];
     append_csv_text(out, place.name, style);
-    out += style.separator;
+    char* at = numbers;
+    *at++ = style.separator;
     for (const double coordinate : {place.lon, place.lat, place.alt}) {
-        append_csv_number(out, coordinate, style);
-        out += style.separator;
+        at = write_csv_number(at, coordinate, style);
+        *at++ = style.separator;
     }
-    out += static_cast<char>('0' + place.area);
-    out += style.separator;
+    *at++ = static_cast<char>('0' + place.area);
+    *at++ = style.separator;
+    out.append(numbers, at);
     append_csv_text(out, place.uf, style);
-    out += style.separator;
+
+    at = numbers;
     const auto [first, last] = month_span(month);
     for (std::size_t kind = 1; kind <= kind_count; ++kind)
         for (std::size_t m = first; m <= last; ++m) {
-            append_csv_number(out, (*place.values)[kind][m], style);
-            out += style.separator;
+            *at++ = style.separator;
+            at = write_csv_number(at, (*place.values)[kind][m], style);
         }
+    *at++ = style.separator;
+    out.append(numbers, at);
     append_csv_text(out, place.warning, style);
     out += "\r\n";
 }

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 namespace engine {
 
@@ -34,6 +33,16 @@ constexpr std::array<char, 200> digit_pairs = [] {
     return pairs;
 }();
 
+constexpr std::array<std::uint64_t, 20> integer_powers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t p = 1;
+    for (auto& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
 // Writes n with exactly `width` digits (leading zeros), right to left, ending at end.
 void write_digits_back(char* end, std::uint64_t n, int width)
 {
@@ -49,30 +58,25 @@ void write_digits_back(char* end, std::uint64_t n, int width)
 // Writes n in decimal, no leading zeros ("0" for zero).
 char* write_integer(char* out, std::uint64_t n)
 {
-    char buf[20];
-    char* const end = buf + sizeof buf;
-    char* first = end;
-    while (n >= 100) {
-        first -= 2;
-        std::memcpy(first, &digit_pairs[static_cast<std::size_t>(2 * (n % 100))], 2);
-        n /= 100;
+    if (n < 100) { // temperatures, coordinates: the common case
+        if (n < 10) {
+            *out = static_cast<char>('0' + n);
+            return out + 1;
+        }
+        std::memcpy(out, &digit_pairs[static_cast<std::size_t>(2 * n)], 2);
+        return out + 2;
     }
-    if (n >= 10) {
-        first -= 2;
-        std::memcpy(first, &digit_pairs[static_cast<std::size_t>(2 * n)], 2);
-    } else {
-        *--first = static_cast<char>('0' + n);
-    }
-    const auto size = static_cast<std::size_t>(end - first);
-    std::memcpy(out, first, size);
-    return out + size;
+    int width = 3;
+    while (width < 20 && n >= integer_powers[static_cast<std::size_t>(width)]) ++width;
+    write_digits_back(out + width, n, width);
+    return out + width;
 }
 
 // The scaled magnitude n = round(|v|·10^D) split into integer part and D decimals. D is a constant
 // so that the division by 10^D is a multiplication.
 template <int D> char* write_scaled(char* out, std::uint64_t n)
 {
-    constexpr auto scale = static_cast<std::uint64_t>(powers_of_ten[D]);
+    constexpr std::uint64_t scale = integer_powers[D];
     out = write_integer(out, n / scale);
     if constexpr (D > 0) {
         *out++ = '.';
@@ -82,11 +86,42 @@ template <int D> char* write_scaled(char* out, std::uint64_t n)
     return out;
 }
 
-template <std::size_t... D> char* write_scaled_by(char* out, std::uint64_t n, int decimals, std::index_sequence<D...>)
+char* write_scaled_by(char* out, std::uint64_t n, int decimals)
 {
-    using writer = char* (*)(char*, std::uint64_t);
-    static constexpr writer writers[] = {&write_scaled<static_cast<int>(D)>...};
-    return writers[decimals](out, n);
+    switch (decimals) {
+    case 0:
+        return write_scaled<0>(out, n);
+    case 1:
+        return write_scaled<1>(out, n);
+    case 2:
+        return write_scaled<2>(out, n);
+    case 3:
+        return write_scaled<3>(out, n);
+    case 4:
+        return write_scaled<4>(out, n);
+    case 5:
+        return write_scaled<5>(out, n);
+    case 6:
+        return write_scaled<6>(out, n);
+    case 7:
+        return write_scaled<7>(out, n);
+    case 8:
+        return write_scaled<8>(out, n);
+    case 9:
+        return write_scaled<9>(out, n);
+    case 10:
+        return write_scaled<10>(out, n);
+    case 11:
+        return write_scaled<11>(out, n);
+    case 12:
+        return write_scaled<12>(out, n);
+    case 13:
+        return write_scaled<13>(out, n);
+    case 14:
+        return write_scaled<14>(out, n);
+    default:
+        return write_scaled<15>(out, n);
+    }
 }
 
 char* format_slow(char* out, double value, int decimals)
@@ -108,16 +143,17 @@ char* format_fixed(char* out, double value, int decimals)
     const double p = magnitude * scale;
     if (!(p < fast_limit)) return format_slow(out, value, decimals);
 
-    auto n = static_cast<std::uint64_t>(p); // p is not negative: this is its floor
-    const double fraction = p - static_cast<double>(n);
-    if (fraction > 0.5) {
-        ++n;
-    } else if (fraction == 0.5) {
+    // p is not negative and below 2^52: the conversion is its floor. Which way p's fraction goes is
+    // as good as random from one value to the next, so it is added, not branched on.
+    const auto whole = static_cast<std::int64_t>(p);
+    const double fraction = p - static_cast<double>(whole);
+    auto n = static_cast<std::uint64_t>(whole) + static_cast<std::uint64_t>(fraction > 0.5);
+    if (fraction == 0.5) [[unlikely]] {
         const double error = std::fma(magnitude, scale, -p); // exact: |v|·10^d − p
         if (error > 0 || (error == 0 && (n & 1) != 0)) ++n;
     }
     if (std::signbit(value)) *out++ = '-';
-    return write_scaled_by(out, n, decimals, std::make_index_sequence<fast_decimals + 1>{});
+    return write_scaled_by(out, n, decimals);
 }
 
 } // namespace engine

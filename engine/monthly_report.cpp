@@ -1,6 +1,8 @@
 // monthly_report.cpp: the report of a station or point estimation.
 #include "engine/monthly_report.h"
 
+#include "engine/picture_format.h"
+
 namespace engine {
 
 namespace {
@@ -10,6 +12,27 @@ constexpr std::array<std::string_view, kind_count + 1> all_months_titles{
     "", "Temperatura Média (ºC)", "Temperatura Máxima (ºC)", "Temperatura Mínima (ºC)"};
 constexpr std::array<std::string_view, kind_count + 1> single_month_titles{"", "Temperatura Média ",
                                                                            "Temperatura Máxima", "Temperatura Mínima"};
+
+constexpr picture coordinate_format{coordinate_picture};
+constexpr picture altitude_format{altitude_picture};
+constexpr picture temperature_format{temperature_picture};
+
+// A value written in one of the report's pictures, held on the stack: a report of a million
+// places writes 45 million of them.
+class pictured
+{
+public:
+    static constexpr std::size_t room = 400;
+    static_assert(coordinate_format.max_size() <= room && altitude_format.max_size() <= room &&
+                  temperature_format.max_size() <= room);
+
+    pictured(double value, const picture& pic) : m_end(write_picture(m_text, value, pic)) {}
+    operator std::string_view() const { return {m_text, static_cast<std::size_t>(m_end - m_text)}; }
+
+private:
+    char m_text[room];
+    char* m_end;
+};
 
 } // namespace
 
@@ -32,16 +55,23 @@ template <class Printer>
 void print_location_line(Printer& out, int month, double lon, double lat, double alt,
                          const std::array<double, month_count + 1>& values, std::string_view name)
 {
-    out.print({{format_picture(lon, coordinate_picture), sep::zone},
-               {format_picture(lat, coordinate_picture), sep::zone},
-               {format_picture(alt, altitude_picture), sep::join}});
+    // One statement per line: the same text as a statement per item group, with the line's room
+    // made once.
+    const pictured x(lon, coordinate_format), y(lat, coordinate_format), z(alt, altitude_format);
     if (month == 0) {
-        for (std::size_t m = 1; m <= month_count; ++m)
-            out.print({{" ", sep::zone}, {format_picture(values[m], temperature_picture), sep::join}});
-        out.print({{" ", sep::zone}, {name, sep::end}});
+        const auto t = [&](std::size_t m) { return pictured(values[m], temperature_format); };
+        out.print({{x, sep::zone},    {y, sep::zone},     {z, sep::join},     {" ", sep::zone},  {t(1), sep::join},
+                   {" ", sep::zone},  {t(2), sep::join},  {" ", sep::zone},   {t(3), sep::join}, {" ", sep::zone},
+                   {t(4), sep::join}, {" ", sep::zone},   {t(5), sep::join},  {" ", sep::zone},  {t(6), sep::join},
+                   {" ", sep::zone},  {t(7), sep::join},  {" ", sep::zone},   {t(8), sep::join}, {" ", sep::zone},
+                   {t(9), sep::join}, {" ", sep::zone},   {t(10), sep::join}, {" ", sep::zone},  {t(11), sep::join},
+                   {" ", sep::zone},  {t(12), sep::join}, {" ", sep::zone},   {name, sep::end}});
     } else {
-        out.print({{" ", sep::zone},
-                   {format_picture(values[static_cast<std::size_t>(month)], temperature_picture), sep::zone},
+        out.print({{x, sep::zone},
+                   {y, sep::zone},
+                   {z, sep::join},
+                   {" ", sep::zone},
+                   {pictured(values[static_cast<std::size_t>(month)], temperature_format), sep::zone},
                    {" |", sep::zone},
                    {name, sep::end}});
     }

@@ -27,11 +27,11 @@ struct geo_point
 
 struct state_outline
 {
-    std::string abbreviation; ///< "MA", "CE", ...
-    int ibge_code = 0;        ///< 21 (MA) .. 29 (BA) for the Northeast
-    int area = 0;             ///< 1..3, or 0 for a neighbouring state
-    geo_point label;          ///< where the maps write the abbreviation
-    std::string name;         ///< "Maranhão"
+    std::string abbreviation;                  ///< "MA", "CE", ...
+    int ibge_code = 0;                         ///< 21 (MA) .. 29 (BA) for the Northeast
+    int area = 0;                              ///< 1..3, or 0 for a neighbouring state
+    geo_point label;                           ///< where the maps write the abbreviation
+    std::string name;                          ///< "Maranhão"
     std::vector<std::vector<geo_point>> rings; ///< closed rings; a place inside an odd number is inside
 };
 
