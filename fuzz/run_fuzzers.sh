@@ -16,6 +16,7 @@ targets=(
     locations_fuzzer:32768:list
     series_fuzzer:32768:list
     picture_fuzzer:512:picture
+    fixed_format_fuzzer:9:fixed
 )
 
 "$root/fuzz/make_seeds.sh" "$build/fuzz-seeds" >/dev/null
