@@ -39,22 +39,40 @@ std::string system_reason(int code)
 
 std::string data_error_text(const std::string& engine_message)
 {
-    // The engine's data-file messages end in one of these (see list_reader and the readers on it).
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> known{{
+    // The phrases of the engine's messages about its data files (the list reader, the station,
+    // anomaly and outline readers); the quoted items and numbers between them stay as they are.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> phrases{{
         {": cannot open", ": não foi possível abrir"},
         {": is a directory", ": é uma pasta"},
         {": is not a regular file", ": não é um arquivo comum"},
         {": input past end of file", ": o arquivo termina antes do esperado"},
         {": cannot read", ": não foi possível ler"},
-        {": cannot create", ": não foi possível criar"},
-        {": cannot write", ": não foi possível escrever"},
-        {": ends early", ": o arquivo termina antes do esperado"},
+        {"not a number: ", "não é um número: "},
+        {"a number was expected, found ", "esperava um número, encontrado "},
+        {"a whole number from ", "esperava um número inteiro de "},
+        {" was expected, found ", ", encontrado "},
+        {" locations", " locais"},
+        {" rows", " linhas"},
+        {"more than ", "mais de "},
+        {": month ", ": mês "},
+        {" in row ", " na linha "},
+        {": line ", ": linha "},
+        {" ends early", " termina antes do esperado"},
+        {" has too few fields", " tem campos de menos"},
+        {" has a bad number ", " tem um número inválido: "},
+        {" has a bad state count", " tem uma contagem de estados inválida"},
+        {" has an area outside 0..3", " tem uma área fora de 0 a 3"},
+        {" has a bad ring count", " tem uma contagem de anéis inválida"},
+        {" has a bad point count", " tem uma contagem de pontos inválida"},
     }};
-    for (const auto& [english, portuguese] : known)
-        if (engine_message.size() >= english.size() &&
-            engine_message.compare(engine_message.size() - english.size(), english.size(), english) == 0)
-            return engine_message.substr(0, engine_message.size() - english.size()) + std::string(portuguese);
-    return "dados inválidos: " + engine_message;
+    std::string text = engine_message;
+    for (const auto& [english, portuguese] : phrases)
+        for (std::size_t at = 0; (at = text.find(english, at)) != std::string::npos; at += portuguese.size())
+            text.replace(at, english.size(), portuguese);
+    // "from 0 to 2147483647" in the whole-number message.
+    if (const auto from = text.find("esperava um número inteiro de "); from != std::string::npos)
+        if (const auto to = text.find(" to ", from); to != std::string::npos) text.replace(to, 4, " a ");
+    return text;
 }
 
 } // namespace cli

@@ -28,8 +28,8 @@ std::string at_line(const std::string& file, long long line, const std::string& 
 /// The system's reason for errno code, in Portuguese for the common ones.
 std::string system_reason(int code);
 
-/// The engine's message about a data file (English, "path: what"), in Portuguese where it is one
-/// of the engine's usual ones; otherwise as it stands.
+/// The engine's message about a data file ("path: what", in English), with its usual phrases put
+/// in Portuguese; a phrase it does not know stays as it is.
 std::string data_error_text(const std::string& engine_message);
 
 } // namespace cli

@@ -255,7 +255,7 @@ void place_input::read_header(std::string_view header)
 double place_input::table_number(std::string_view field, const char* what) const
 {
     field = trimmed(field, " ");
-    if (field.empty()) fail(std::string(what) + " vazia");
+    if (field.empty()) fail("falta " + std::string(what));
     std::optional<double> value;
     const auto comma = field.find(',');
     if (comma != std::string_view::npos && m_separator != ',') {
