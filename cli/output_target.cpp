@@ -29,6 +29,7 @@ mode_t new_file_mode()
 output_target::output_target(const std::string& path) : m_name(path == "-" ? "(saída padrão)" : path)
 {
     m_buffer.reserve(block_size + 64 * 1024);
+    m_writing.reserve(block_size + 64 * 1024);
     if (path == "-") return;
     m_path = path;
     std::error_code ec;
@@ -45,26 +46,71 @@ output_target::output_target(const std::string& path) : m_name(path == "-" ? "(s
 
 output_target::~output_target()
 {
+    if (m_writer.joinable()) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_writer.join();
+    }
     if (!m_temporary.empty()) {
         ::close(m_fd);
         ::unlink(m_temporary.c_str());
     }
 }
 
+void output_target::write_blocks()
+{
+    for (;;) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_busy || m_stop; });
+        if (!m_busy) return; // stopped, with nothing left to write
+        lock.unlock();
+        int error = 0;
+        const char* data = m_writing.data();
+        std::size_t left = m_writing.size();
+        while (left > 0 && error == 0) {
+            const ssize_t wrote = ::write(m_fd, data, left);
+            if (wrote >= 0) {
+                data += wrote;
+                left -= static_cast<std::size_t>(wrote);
+            } else if (errno != EINTR) {
+                error = errno;
+            }
+        }
+        lock.lock();
+        m_writing.clear();
+        if (m_error == 0) m_error = error;
+        m_busy = false;
+        lock.unlock();
+        m_changed.notify_all();
+    }
+}
+
+void output_target::wait_for_writer()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_busy; });
+    if (m_error != 0) throw input_error(m_name + ": não foi possível escrever: " + system_reason(m_error));
+}
+
+void output_target::hand_on()
+{
+    wait_for_writer();
+    if (!m_writer.joinable()) m_writer = std::thread(&output_target::write_blocks, this);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_buffer.swap(m_writing); // the caller goes on filling the emptied buffer of the last block
+        m_busy = true;
+    }
+    m_changed.notify_all();
+}
+
 void output_target::flush()
 {
-    const char* data = m_buffer.data();
-    std::size_t left = m_buffer.size();
-    while (left > 0) {
-        const ssize_t wrote = ::write(m_fd, data, left);
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            throw input_error(m_name + ": não foi possível escrever: " + system_reason(errno));
-        }
-        data += wrote;
-        left -= static_cast<std::size_t>(wrote);
-    }
-    m_buffer.clear();
+    if (!m_buffer.empty()) hand_on();
+    wait_for_writer();
 }
 
 void output_target::commit()

@@ -1,8 +1,12 @@
 // output_target.h: where the command line writes: standard output, or a file that appears whole or
-// not at all.
+// not at all. A thread of its own does the writing, so that the next block is laid out while the
+// last one is written.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace cli {
 
@@ -16,7 +20,8 @@ public:
     /// (mkstemp), renamed over it by commit; until then the path is left as it was.
     /// @throws input_error when the temporary file cannot be made.
     explicit output_target(const std::string& path);
-    /// Removes the temporary file unless commit succeeded.
+    /// Lets the writing thread finish the block it has, then removes the temporary file unless
+    /// commit succeeded.
     ~output_target();
     output_target(const output_target&) = delete;
     output_target& operator=(const output_target&) = delete;
@@ -24,13 +29,15 @@ public:
     /// The bytes not written yet; append to it, then call written() to pass full blocks on.
     std::string& buffer() { return m_buffer; }
 
-    /// Writes the buffer once it holds a block. @throws input_error when writing fails.
+    /// Hands the buffer on to be written once it holds a block; call it between whole rows.
+    /// @throws input_error when writing an earlier block failed.
     void written()
     {
-        if (m_buffer.size() >= block_size) flush();
+        if (m_buffer.size() >= block_size) hand_on();
     }
 
-    /// Writes whatever the buffer holds. @throws input_error when writing fails.
+    /// Writes whatever the buffer holds and waits until it is written. @throws input_error when
+    /// writing fails.
     void flush();
 
     /// Flushes; for a file, gives it the usual permissions, syncs it to disk and renames it over
@@ -41,11 +48,23 @@ public:
     const std::string& name() const { return m_name; }
 
 private:
+    void hand_on();
+    void wait_for_writer();
+    void write_blocks();
+
     std::string m_name;
     std::string m_path;      ///< the target file, empty for standard output
     std::string m_temporary; ///< the temporary file beside it, empty once renamed or removed
     int m_fd = 1;
-    std::string m_buffer;
+    std::string m_buffer;  ///< being filled by the caller
+    std::string m_writing; ///< being written by the writing thread while m_busy
+
+    std::thread m_writer; ///< started with the first block
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_busy = false; ///< m_writing holds a block not yet written
+    bool m_stop = false;
+    int m_error = 0; ///< errno of the first write that failed
 };
 
 } // namespace cli

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
@@ -34,7 +35,8 @@ public:
     place_spill() : m_file(std::tmpfile())
     {
         if (!m_file) throw input_error("não foi possível criar um arquivo temporário: " + system_reason(errno));
-        std::setvbuf(m_file.get(), nullptr, _IOFBF, 1 << 20);
+        // A buffer of its own: given none, the C library keeps to blocks of 4 KiB.
+        std::setvbuf(m_file.get(), m_buffer.data(), _IOFBF, m_buffer.size());
     }
 
     void put(const input_place& p)
@@ -76,6 +78,7 @@ public:
 private:
     static input_error broken() { return input_error("não foi possível reler o arquivo temporário"); }
 
+    std::vector<char> m_buffer = std::vector<char>(1 << 20); // before m_file: it outlives the stream
     temporary_file m_file;
     std::string m_name;
 };
