@@ -27,18 +27,18 @@ def coefficients(data_dir, code, suffix):
 
 def main(data_dir, places_path, out_path):
     places = pd.read_csv(places_path, dtype={"nome": str, "uf": str}, keep_default_na=False)
-    lon, lat, alt = (places[c].to_numpy() for c in ("lon", "lat", "alt"))
     area = places["area"].to_numpy()
-    columns = {}
-    for name, suffix in KINDS:
-        for m in range(12):
-            values = np.zeros(len(places))
-            for a, code in AREA_CODES.items():
-                c = coefficients(data_dir, code, suffix)[m]
-                t = (c[0] + c[1] * lon + c[2] * lat + c[3] * alt + c[4] * lon**2 + c[5] * lat**2 + c[6] * alt**2
-                     + c[7] * lon * lat + c[8] * lon * alt + c[9] * lat * alt)
-                values = np.where(area == a, t, values)
-            columns[f"{name}_{m + 1:02d}"] = values
+    columns = {f"{name}_{m + 1:02d}": np.zeros(len(places)) for name, _ in KINDS for m in range(12)}
+    for a, code in AREA_CODES.items():
+        rows = area == a
+        lon, lat, alt = (places[c].to_numpy()[rows] for c in ("lon", "lat", "alt"))
+        for name, suffix in KINDS:
+            table = coefficients(data_dir, code, suffix)
+            for m in range(12):
+                c = table[m]
+                columns[f"{name}_{m + 1:02d}"][rows] = (
+                    c[0] + c[1] * lon + c[2] * lat + c[3] * alt + c[4] * lon**2 + c[5] * lat**2 + c[6] * alt**2
+                    + c[7] * lon * lat + c[8] * lon * alt + c[9] * lat * alt)
     table = pd.concat([places[["nome", "lon", "lat", "alt", "area", "uf"]], pd.DataFrame(columns)], axis=1)
     table["aviso"] = ""
     table.to_csv(out_path, index=False, float_format="%.2f", lineterminator="\r\n")

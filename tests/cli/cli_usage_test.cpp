@@ -1,6 +1,5 @@
 // cli_usage_test.cpp: command lines ruzerur-cli cannot run (status 2), the series' range checks
 // (status 1), and --help, --version and the manual page.
-#include <regex>
 #include <set>
 
 #include "cli_test_support.h"
@@ -141,10 +140,13 @@ TEST_F(CliUsage, ManualPageDescribesEveryOptionOfTheHelp)
     ASSERT_EQ(r.status, 0);
     const std::string manual = read_file(MANUAL_PAGE);
     ASSERT_FALSE(manual.empty());
-    std::set<std::string> options;
-    const std::regex long_option("--[a-z]+");
-    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), long_option); it != std::sregex_iterator(); ++it)
-        options.insert(it->str());
+    std::set<std::string> options; // every "--" and the letters after it
+    for (std::size_t at = 0; (at = r.out.find("--", at)) != std::string::npos;) {
+        std::size_t end = at + 2;
+        while (end < r.out.size() && r.out[end] >= 'a' && r.out[end] <= 'z') ++end;
+        if (end > at + 2) options.insert(r.out.substr(at, end - at));
+        at = end;
+    }
     EXPECT_GE(options.size(), 11u);
     for (const std::string& option : options)
         EXPECT_NE(manual.find("\\-\\-" + option.substr(2)), std::string::npos) << option << " is not in the manual";
