@@ -31,11 +31,11 @@ public:
     explicit area_models(std::filesystem::path data_dir) : m_dir(std::move(data_dir)) {}
 
     /// The rows of area 1..3. @throws engine::data_error when its files cannot be read.
-    const engine::model_rows& of(int area);
+    const engine::model_by_month& of(int area);
 
 private:
     std::filesystem::path m_dir;
-    std::array<std::optional<engine::model_rows>, 4> m_models;
+    std::array<std::optional<engine::model_by_month>, 4> m_models;
 };
 
 /// The state outlines of the data folder. @throws engine::data_error.

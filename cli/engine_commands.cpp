@@ -85,11 +85,11 @@ void check_limit(const engine::coordinate_limits& limits, double value, const ch
 
 } // namespace
 
-const engine::model_rows& area_models::of(int area)
+const engine::model_by_month& area_models::of(int area)
 {
     auto& model = m_models.at(static_cast<std::size_t>(area));
     if (!model)
-        model = engine::arrange_rows(
+        model = engine::arrange_by_month(
             engine::load_coefficients(m_dir, engine::area_table.at(static_cast<std::size_t>(area)).code));
     return *model;
 }

@@ -140,7 +140,7 @@ public:
             engine::print_monthly_head(out, m_report_area);
             engine::print_section_heading(out, 1, month);
         }
-        const engine::model_rows& model = m_models.of(m_report_area);
+        const engine::model_by_month& model = m_models.of(m_report_area);
         for (int kind = 2; kind <= engine::kind_count; ++kind) {
             engine::print_section_heading(out, kind, month);
             spill.rewind();

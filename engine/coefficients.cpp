@@ -40,14 +40,14 @@ void read_coefficients(app_state& state, std::string_view area_code)
     state.coefficients_area = area_of_code(area_code);
 }
 
-model_rows arrange_rows(const coef_table& table)
+model_by_month arrange_by_month(const coef_table& table)
 {
-    model_rows model;
+    model_by_month model;
     for (int kind = 1; kind <= kind_count; ++kind)
-        for (int month = 1; month <= month_count; ++month)
-            for (int k = 1; k <= coefficient_count; ++k)
-                model.rows[static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)]
-                          [static_cast<std::size_t>(k)] = table.at(kind, k, month);
+        for (int k = 1; k <= coefficient_count; ++k)
+            for (int month = 1; month <= month_count; ++month)
+                model.c[static_cast<std::size_t>(kind)][static_cast<std::size_t>(k)][static_cast<std::size_t>(month)] =
+                    table.at(kind, k, month);
     return model;
 }
 
@@ -66,7 +66,7 @@ double evaluate_row(const coefficient_row& c, double lon, double lat, double alt
     return t;
 }
 
-place_estimates estimate_place(const model_rows& model, double lon, double lat, double alt)
+place_estimates estimate_place(const model_by_month& model, double lon, double lat, double alt)
 {
     place_estimates values{};
     for (int kind = 1; kind <= kind_count; ++kind)
@@ -74,12 +74,26 @@ place_estimates estimate_place(const model_rows& model, double lon, double lat, 
     return values;
 }
 
-std::array<double, month_count + 1> estimate_kind(const model_rows& model, int kind, double lon, double lat, double alt)
+std::array<double, month_count + 1> estimate_kind(const model_by_month& model, int kind, double lon, double lat,
+                                                  double alt)
 {
-    std::array<double, month_count + 1> values{};
-    const auto& rows = model.rows[static_cast<std::size_t>(kind)];
-    for (std::size_t month = 1; month <= month_count; ++month) values[month] = evaluate_row(rows[month], lon, lat, alt);
-    return values;
+    // Each month's value is summed as evaluate_row sums it, term by term, each product left to
+    // right; taking the term for all months at once lets the compiler do two months at a time.
+    const auto& c = model.c[static_cast<std::size_t>(kind)];
+    const double lon2 = lon * lon, lat2 = lat * lat, alt2 = alt * alt;
+    std::array<double, month_count + 1> t{};
+    constexpr std::size_t first = 1, last = month_count;
+    for (std::size_t m = first; m <= last; ++m) t[m] = c[1][m];
+    for (std::size_t m = first; m <= last; ++m) t[m] += c[2][m] * lon;
+    for (std::size_t m = first; m <= last; ++m) t[m] += c[3][m] * lat;
+    for (std::size_t m = first; m <= last; ++m) t[m] += c[4][m] * alt;
+    for (std::size_t m = first; m <= last; ++m) t[m] += c[5][m] * lon2;
+    for (std::size_t m = first; m <= last; ++m) t[m] += c[6][m] * lat2;
+    for (std::size_t m = first; m <= last; ++m) t[m] += c[7][m] * alt2;
+    for (std::size_t m = first; m <= last; ++m) t[m] += c[8][m] * lon * lat;
+    for (std::size_t m = first; m <= last; ++m) t[m] += c[9][m] * lon * alt;
+    for (std::size_t m = first; m <= last; ++m) t[m] += c[10][m] * lat * alt;
+    return t;
 }
 
 double evaluate_model(const coef_table& table, int kind, int month, double lon, double lat, double alt)

@@ -26,12 +26,15 @@ public:
     static_assert(coordinate_format.max_size() <= room && altitude_format.max_size() <= room &&
                   temperature_format.max_size() <= room);
 
-    pictured(double value, const picture& pic) : m_end(write_picture(m_text, value, pic)) {}
-    operator std::string_view() const { return {m_text, static_cast<std::size_t>(m_end - m_text)}; }
+    pictured(double value, const picture& pic)
+        : m_size(static_cast<std::size_t>(write_picture(m_text, value, pic) - m_text))
+    {
+    }
+    operator std::string_view() const { return {m_text, m_size}; }
 
 private:
     char m_text[room];
-    char* m_end;
+    std::size_t m_size;
 };
 
 } // namespace

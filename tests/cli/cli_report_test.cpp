@@ -89,7 +89,7 @@ TEST_F(CliReport, ManyPlacesAreListedInEachSection)
     const run_result r = run({"pontos", "muitos.csv", "--area", "1", "--formato", "relatorio"});
     ASSERT_EQ(r.status, 0) << r.err;
 
-    const engine::model_rows model = engine::arrange_rows(engine::load_coefficients(data, "mapi"));
+    const engine::model_by_month model = engine::arrange_by_month(engine::load_coefficients(data, "mapi"));
     std::string expected;
     engine::report_text out(expected);
     engine::print_monthly_head(out, 1);
