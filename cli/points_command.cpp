@@ -3,8 +3,12 @@
 // A table is written a row per place as the places are read. The report lists every place once
 // per kind, three sections in a row: the first is written as the places are read, and the places
 // go to a temporary file, read back twice for the other two, so memory stays flat here as well.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -27,12 +31,24 @@ struct file_closer
 };
 using temporary_file = std::unique_ptr<std::FILE, file_closer>;
 
+// A file without a name in the temporary folder (TMPDIR, else /tmp), gone when it is closed.
+temporary_file unnamed_temporary_file()
+{
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    const int fd = ec ? -1 : ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) return temporary_file(std::tmpfile()); // a file system without unnamed files
+    temporary_file file(::fdopen(fd, "w+b"));
+    if (!file) ::close(fd);
+    return file;
+}
+
 // The places of the report's first section, kept for the other two: coordinates, then the name's
 // length and bytes.
 class place_spill
 {
 public:
-    place_spill() : m_file(std::tmpfile())
+    place_spill() : m_file(unnamed_temporary_file())
     {
         if (!m_file) throw input_error("não foi possível criar um arquivo temporário: " + system_reason(errno));
         // A buffer of its own: given none, the C library keeps to blocks of 4 KiB.
