@@ -13,7 +13,6 @@
 #include "engine/estimate_csv.h"
 #include "engine/locations.h"
 #include "engine/place_checks.h"
-#include "engine/report_writer.h"
 #include "engine/runs.h"
 #include "engine/series.h"
 #include "engine/text.h"

@@ -121,7 +121,7 @@ void apply(options& o, std::string_view name, const std::string& value)
         o.alt_text = value;
         o.alt = coordinate(name, value);
     } else if (name == "--nome") {
-        o.name = value;
+        o.name = engine::to_utf8(value); // a Latin-1 terminal gives Latin-1 bytes
     } else if (name == "--help" || name == "-h") {
         o.help = true;
     } else if (name == "--version") {
