@@ -1,5 +1,6 @@
 // station_run_benchmark.cpp: cost of a 500-station, all-months station run (read the station file,
-// estimate, write the report) beside a bare loop that formats and writes as many bytes.
+// estimate, write the report) beside a bare loop that formats and writes as many bytes, and the
+// report's number formatting alone.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -11,6 +12,7 @@
 
 #include "engine/app_state.h"
 #include "engine/coefficients.h"
+#include "engine/report_writer.h"
 #include "engine/runs.h"
 
 namespace {
@@ -74,6 +76,21 @@ void BareFormatAndWrite(benchmark::State& bench)
     bench.counters["report_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BareFormatAndWrite)->Unit(benchmark::kMillisecond);
+
+// The report's number formatting alone: a thousand temperatures through the monthly picture.
+void FormatPicture(benchmark::State& bench)
+{
+    std::size_t bytes = 0;
+    for (auto _ : bench)
+        for (int i = 0; i < 1000; ++i) {
+            const std::string text = engine::format_picture(18.0 + i * 0.0173, "  ####00.00");
+            bytes += text.size();
+            benchmark::DoNotOptimize(text.data());
+        }
+    bench.SetItemsProcessed(static_cast<int64_t>(bench.iterations()) * 1000);
+    bench.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(FormatPicture)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,18 +1,52 @@
-# layers.cmake: the program's folders depend one way only. Given the folders from the lowest to the
-# highest (engine toolkit viewer windows app), configuring fails when a target of one folder links
-# a target of a higher one, and the test "folder_layers" fails when a source of one folder
-# includes a header of a higher one.
+# layers.cmake: the program's folders depend one way only. Given one or more chains of folders, each
+# from the lowest to the highest (CHAIN engine toolkit viewer windows app CHAIN engine cli), a
+# folder may use those before it in a chain that holds it, and no other folder of the chains:
+# configuring fails when a target of one folder links a target of a folder it may not use, and the
+# test "folder_layers" fails when a source of one folder includes a header of such a folder.
+# Without the word CHAIN the folders given are one chain.
 
-# Rank of the folder dir lies in (its index in the list), or -1 for a folder outside the layers.
-function(_ruzerur_layer_rank dir folders out)
+# From the arguments: every folder of the chains (out_folders) and each permitted use as
+# "user:used" (out_allowed).
+function(_ruzerur_layer_rules out_folders out_allowed)
+    set(args ${ARGN})
+    if(NOT "CHAIN" IN_LIST args)
+        list(PREPEND args CHAIN)
+    endif()
+    list(APPEND args CHAIN) # closes the last chain
+    set(folders "")
+    set(allowed "")
+    set(chain "")
+    foreach(arg IN LISTS args)
+        if(NOT arg STREQUAL "CHAIN")
+            list(APPEND chain ${arg})
+            continue()
+        endif()
+        set(lower "")
+        foreach(folder IN LISTS chain)
+            foreach(used IN LISTS lower)
+                list(APPEND allowed "${folder}:${used}")
+            endforeach()
+            list(APPEND lower ${folder})
+            list(APPEND folders ${folder})
+        endforeach()
+        set(chain "")
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    list(REMOVE_DUPLICATES allowed)
+    set(${out_folders} ${folders} PARENT_SCOPE)
+    set(${out_allowed} ${allowed} PARENT_SCOPE)
+endfunction()
+
+# The top folder under the source tree that dir lies in.
+function(_ruzerur_top_folder dir out)
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${dir})
     string(REGEX REPLACE "/.*" "" top "${relative}")
-    list(FIND folders "${top}" rank)
-    set(${out} ${rank} PARENT_SCOPE)
+    set(${out} ${top} PARENT_SCOPE)
 endfunction()
 
 function(ruzerur_check_layers)
-    set(folders ${ARGN})
+    _ruzerur_layer_rules(folders allowed ${ARGN})
+    string(REPLACE ";" " " order "${ARGN}")
     foreach(folder IN LISTS folders)
         if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder} OR NOT EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
             continue()
@@ -22,7 +56,6 @@ function(ruzerur_check_layers)
             continue() # not built in this configuration (no windows without the GUI)
         endif()
         get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR}/${folder} PROPERTY BUILDSYSTEM_TARGETS)
-        _ruzerur_layer_rank(${PROJECT_SOURCE_DIR}/${folder} "${folders}" rank)
         foreach(target IN LISTS targets)
             get_target_property(links ${target} LINK_LIBRARIES)
             get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
@@ -35,16 +68,18 @@ function(ruzerur_check_layers)
                     continue()
                 endif()
                 get_target_property(link_dir ${link} SOURCE_DIR)
-                _ruzerur_layer_rank(${link_dir} "${folders}" link_rank)
-                if(link_rank GREATER rank)
-                    message(FATAL_ERROR "${folder}/: target ${target} links ${link} of a higher folder; "
-                                        "the folders depend one way only: ${folders}")
+                _ruzerur_top_folder(${link_dir} used)
+                if(used STREQUAL folder OR NOT used IN_LIST folders OR "${folder}:${used}" IN_LIST allowed)
+                    continue()
                 endif()
+                message(FATAL_ERROR "${folder}/: target ${target} links ${link} of ${used}/, which ${folder}/ may "
+                                    "not use; the folders depend one way only: ${order}")
             endforeach()
         endforeach()
     endforeach()
     string(REPLACE ";" "," folder_list "${folders}")
+    string(REPLACE ";" "," allowed_list "${allowed}")
     add_test(NAME folder_layers
              COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DFOLDERS=${folder_list}
-                     -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake)
+                     -DALLOWED=${allowed_list} -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake)
 endfunction()

@@ -29,6 +29,13 @@ void select_month(app_state& state, int month)
     state.month = month;
 }
 
+int area_of_code(std::string_view code)
+{
+    for (int area = 1; area <= area_count; ++area)
+        if (area_table[static_cast<std::size_t>(area)].code == code) return area;
+    return 0;
+}
+
 std::filesystem::path data_file_path(const app_state& state, std::string_view file_name)
 {
     return state.app_dir / file_name;

@@ -59,6 +59,9 @@ inline constexpr std::string_view report_file_name = "dados.txt";
 /// Name of the anomaly file in app_dir.
 inline constexpr std::string_view anomaly_file_name = "tsm_tropical.txt";
 
+/// What the report an estimation wrote last holds.
+enum class report_kind { none, monthly, series };
+
 /// Everything the windows and the estimations share for the whole run.
 struct app_state
 {
@@ -69,10 +72,12 @@ struct app_state
     std::filesystem::path report_dir;   ///< where the report is written; app_dir unless it cannot be
 
     coef_table coefficients;
+    int coefficients_area = 0; ///< area whose coefficients the table holds; 0 before the first load
     location_list locations;
     estimate_table estimates;
     sst_series anomalies;
     series_table series;
+    report_kind last_report = report_kind::none; ///< set by each estimation right before it shows its report
 
     std::string current_file;      ///< file the viewer last named
     std::int16_t recent_count = 0; ///< recent-file entries added to the viewer's menu so far
@@ -89,6 +94,9 @@ void select_area(app_state& state, int area);
 
 /// Selects month 1..12, or 0 for all months. @throws std::out_of_range for any other month.
 void select_month(app_state& state, int month);
+
+/// The area 1..3 whose file code is code, or 0 when none is.
+int area_of_code(std::string_view code);
 
 /// Path of a data file kept in app_dir.
 std::filesystem::path data_file_path(const app_state& state, std::string_view file_name);

@@ -50,7 +50,6 @@ public:
     int column() const { return m_column; }
 
 private:
-    void write(std::string_view text);
     void flush();
 
     // Lines are gathered and written in blocks: one stream call per block, not per item.

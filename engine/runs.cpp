@@ -13,7 +13,12 @@ void estimate_and_report(app_state& state, const show_report_fn& show_report)
 {
     estimate_locations(state);
     write_and_show_report(
-        state, [&] { write_monthly_report(state); }, show_report);
+        state,
+        [&] {
+            write_monthly_report(state);
+            state.last_report = report_kind::monthly;
+        },
+        show_report);
 }
 
 } // namespace

@@ -98,7 +98,12 @@ void run_series_estimate(app_state& state, std::string_view lon_text, std::strin
     read_sst_series(state);
     estimate_series(state, lon, lat, alt);
     write_and_show_report(
-        state, [&] { write_series_report(state, name, lon_text, lat_text, alt_text); }, show_report);
+        state,
+        [&] {
+            write_series_report(state, name, lon_text, lat_text, alt_text);
+            state.last_report = report_kind::series;
+        },
+        show_report);
 }
 
 } // namespace engine

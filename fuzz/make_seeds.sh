@@ -5,7 +5,7 @@
 set -euo pipefail
 out=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
-targets=(list_reader_fuzzer coefficients_fuzzer locations_fuzzer series_fuzzer picture_fuzzer viewer_text_fuzzer)
+targets=(list_reader_fuzzer coefficients_fuzzer locations_fuzzer series_fuzzer picture_fuzzer viewer_text_fuzzer fixed_format_fuzzer)
 for t in "${targets[@]}"; do
     rm -rf "${out:?}/$t"
     mkdir -p "$out/$t"
@@ -103,6 +103,18 @@ picture_seed huge '\xa0\xc8\xeb\x85\xf3\xcc\xe1\x7f' '#0.0000'
 picture_seed negative_zero '\xfc\xa9\xf1\xd2\x4d\x62\x70\xbf' '##0.00 ºC'
 picture_seed subnormal '\x6c\x3f\x9a\x5c\x05\x2e\x00\x00' '0.################################'
 picture_seed literals '\xa8\x5b\xf3\x57\x34\x6f\x9d\x41' 'R$ #,##0.00.0 fim'
+
+fixed_seed() { # fixed_seed NAME VALUE_BYTES DECIMALS_BYTE
+    printf "$2$3" | seed fixed_format_fuzzer "$1"
+}
+fixed_seed temperature '\xdb\xf9\x7e\x6a\xbc\x74\x3a\x40' '\x02'
+fixed_seed eighth '\x00\x00\x00\x00\x00\x00\xc0\x3f' '\x02'
+fixed_seed below_half '\x66\x66\x66\x66\x66\x66\x05\x40' '\x02'
+fixed_seed negative_zero '\x00\x00\x00\x00\x00\x00\x00\x80' '\x02'
+fixed_seed fast_path_end '\x00\x00\x00\x00\x00\x00\x30\x43' '\x00'
+fixed_seed huge '\xa0\xc8\xeb\x85\xf3\xcc\xe1\x7f' '\x09'
+fixed_seed subnormal '\x01\x00\x00\x00\x00\x00\x00\x00' '\x13'
+fixed_seed nan '\x00\x00\x00\x00\x00\x00\xf8\xff' '\x02'
 
 # --- Fixtures and shipped data files ---------------------------------------------------------------
 # Files in the program's list format: coefficient, station, point and anomaly files.

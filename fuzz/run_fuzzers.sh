@@ -18,6 +18,7 @@ targets=(
     series_fuzzer:65536:list
     picture_fuzzer:512:picture
     viewer_text_fuzzer:65536:text
+    fixed_format_fuzzer:9:fixed
 )
 
 "$root/fuzz/make_seeds.sh" "$build/fuzz-seeds" >/dev/null

@@ -33,7 +33,10 @@ QStringList qtFilters(const QString& filter)
     return filters;
 }
 
-QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filter, int selectedFilter)
+// The dialog's chosen file, or empty when cancelled; chosenFilter (when given) gets the 1-based
+// filter the user left chosen.
+QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filter, int selectedFilter,
+                      int* chosenFilter = nullptr)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
@@ -44,6 +47,7 @@ QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
     dialog.setNameFilters(filters);
     if (selectedFilter >= 1 && selectedFilter <= filters.size()) dialog.selectNameFilter(filters[selectedFilter - 1]);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (chosenFilter) *chosenFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return dialog.selectedFiles().constFirst();
 }
 
@@ -71,6 +75,18 @@ QString QtPrompts::openFileName(QWidget* parent, const QString& filter, int sele
 QString QtPrompts::saveFileName(QWidget* parent, const QString& filter, int selectedFilter)
 {
     return runFileDialog(parent, QFileDialog::AcceptSave, filter, selectedFilter);
+}
+
+ChosenFile QtPrompts::saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter)
+{
+    ChosenFile chosen{{}, selectedFilter};
+    chosen.path = runFileDialog(parent, QFileDialog::AcceptSave, filter, selectedFilter, &chosen.filter);
+    return chosen;
+}
+
+ChosenFile Prompts::saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter)
+{
+    return {saveFileName(parent, filter, selectedFilter), selectedFilter};
 }
 
 Prompts& prompts()

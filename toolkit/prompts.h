@@ -6,6 +6,13 @@
 
 class QWidget;
 
+/// A file chosen in a save dialog and the filter (1-based) the user left chosen in it.
+struct ChosenFile
+{
+    QString path; ///< empty when the dialog was cancelled
+    int filter = 0;
+};
+
 /// Icon of a message box.
 enum class PromptIcon { Exclamation, Question };
 
@@ -25,6 +32,10 @@ public:
     /// chosen path, or an empty text when the dialog was cancelled.
     virtual QString openFileName(QWidget* parent, const QString& filter, int selectedFilter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& filter, int selectedFilter) = 0;
+
+    /// The save dialog, as saveFileName, also telling which filter the user left chosen, for a save
+    /// whose format the filter picks. By default saveFileName with the preselected filter.
+    virtual ChosenFile saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter);
 };
 
 /// The real message boxes and file dialogs.
@@ -35,6 +46,7 @@ public:
     bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& filter, int selectedFilter) override;
     QString saveFileName(QWidget* parent, const QString& filter, int selectedFilter) override;
+    ChosenFile saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter) override;
 };
 
 /// The prompts the program uses: the real ones unless a test has put its own in.

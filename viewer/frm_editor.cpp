@@ -24,6 +24,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
+#include "viewer/csv_export.h"
 #include "viewer/text_files.h"
 #include "viewer/text_loader.h"
 
@@ -100,6 +101,11 @@ void frmEditor::createMenus()
         mnuFileItem[i] = i == 3 ? mnuFile->addSeparator() : mnuFile->addAction(fileCaptions[i]);
         mnuFileItem[i]->setObjectName(arrayName("mnuFileItem", i));
     }
+    // After "Salvar &como...": the estimates of the run shown, as a table.
+    mnuExportCsv = new QAction(QStringLiteral("&Exportar CSV..."), mnuFile);
+    mnuExportCsv->setObjectName(QStringLiteral("mnuExportCsv"));
+    mnuExportCsv->setEnabled(false);
+    mnuFile->insertAction(mnuFileItem[3], mnuExportCsv);
     QAction* recentSeparator = mnuFile->addSeparator();
     recentSeparator->setObjectName(arrayName("mnuFileArray", 0));
     recentSeparator->setVisible(false);
@@ -148,6 +154,7 @@ void frmEditor::connectSignals()
 {
     for (int i = 0; i < int(mnuFileItem.size()); ++i)
         connect(mnuFileItem[i], &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
+    connect(mnuExportCsv, &QAction::triggered, this, &frmEditor::mnuExportCsv_Click);
     connect(mnuEdit, &QMenu::aboutToShow, this, &frmEditor::mnuEdit_Click);
     for (int i = 0; i < int(mnuEditItem.size()); ++i)
         connect(mnuEditItem[i], &QAction::triggered, this, [this, i] { mnuEditItem_Click(i); });
@@ -202,6 +209,10 @@ void frmEditor::loadReport()
     m_textFormat = report->format;
     add_recent_entry(name);
     setWindowTitle(reportCaption + name);
+    // Taken now: a later run, another area chosen or another file opened does not change it.
+    setExportable(m_state.last_report == engine::report_kind::monthly
+                      ? std::optional(engine::snapshot_monthly_run(m_state))
+                      : std::nullopt);
 }
 
 bool frmEditor::readIntoTextBox(const QString& path, const QString& name)
@@ -239,6 +250,7 @@ void frmEditor::open_in_viewer(const QString& name)
     }
     add_recent_entry(name);
     setWindowTitle(fileCaption + name);
+    setExportable(std::nullopt);
 }
 
 void frmEditor::save_viewer_text(const QString& name)
@@ -282,6 +294,7 @@ void frmEditor::mnuFileItem_Click(int index)
         m_textFormat = TextFormat{};
         m_state.current_file = unnamed.toStdString();
         setWindowTitle(fileCaption + unnamed);
+        setExportable(std::nullopt);
         break;
     case 1: {
         const QString chosen = prompts().openFileName(this, fileFilter, textFilesFilter);
@@ -309,6 +322,17 @@ void frmEditor::mnuFileArray_Click(int index)
 {
     const auto entry = mnuFileArray.find(index);
     if (entry != mnuFileArray.end()) open_in_viewer(entry->second->data().toString());
+}
+
+void frmEditor::setExportable(std::optional<engine::monthly_run_estimates> run)
+{
+    m_exportable = std::move(run);
+    mnuExportCsv->setEnabled(m_exportable.has_value());
+}
+
+void frmEditor::mnuExportCsv_Click()
+{
+    if (m_exportable) exportRunCsv(this, *m_exportable, m_state.app_dir);
 }
 
 void frmEditor::mnuEdit_Click()

@@ -4,10 +4,12 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <QMainWindow>
 
 #include "engine/app_state.h"
+#include "engine/estimate_csv.h"
 #include "viewer/text_files.h"
 
 class QAction;
@@ -58,6 +60,8 @@ private:
 
     void mnuFileItem_Click(int index);
     void mnuFileArray_Click(int index);
+    void mnuExportCsv_Click();
+    void setExportable(std::optional<engine::monthly_run_estimates> run);
     void mnuEdit_Click();
     void mnuEditItem_Click(int index);
     void mnuBackColorItem_Click(int index);
@@ -73,6 +77,9 @@ private:
     QMenu* mnuFile = nullptr;
     std::array<QAction*, 5> mnuFileItem{};
     std::map<int, QAction*> mnuFileArray; ///< 0 is the separator above the recent entries
+    QAction* mnuExportCsv = nullptr;      ///< "Exportar CSV...", enabled while a monthly run is shown
+    /// The estimates of the monthly run whose report the text box shows, taken when it was shown.
+    std::optional<engine::monthly_run_estimates> m_exportable;
     QMenu* mnuEdit = nullptr;
     std::array<QAction*, 3> mnuEditItem{};
     QMenu* mnuSettings = nullptr;

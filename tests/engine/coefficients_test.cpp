@@ -1,6 +1,8 @@
 // Tests of the coefficient files and the temperature model.
 #include "engine/coefficients.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "engine/errors.h"
@@ -43,6 +45,27 @@ TEST_F(Coefficients, EachTermUsesItsCoefficient)
     EXPECT_NEAR(engine::evaluate_model(table, 2, 5, lon, lat, alt), expected, 1e-9);
     EXPECT_NEAR(engine::evaluate_series_model(table, 2, 5, lon, lat, alt, 0.5), expected + 0.5, 1e-9);
     EXPECT_EQ(engine::evaluate_model(table, 2, 6, lon, lat, alt), 0.0); // another month is untouched
+}
+
+// The months-side-by-side estimate used for long lists gives the very bits of the model, for the
+// shipped coefficients of every area and places all over the Northeast.
+TEST(ModelByMonth, GivesTheModelsBits)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> lon(-48.8, -34.7), lat(-18.4, -1.0), alt(0, 1500);
+    for (const char* code : {"mapi", "cernpbpe", "alseba"}) {
+        const engine::coef_table table = engine::load_coefficients(SHIPPED_DATA_DIR, code);
+        const engine::model_by_month model = engine::arrange_by_month(table);
+        for (int i = 0; i < 2000; ++i) {
+            const double x = lon(random), y = lat(random), z = alt(random);
+            const engine::place_estimates values = engine::estimate_place(model, x, y, z);
+            for (int kind = 1; kind <= 3; ++kind)
+                for (int month = 1; month <= 12; ++month)
+                    ASSERT_EQ(values[std::size_t(kind)][std::size_t(month)],
+                              engine::evaluate_model(table, kind, month, x, y, z))
+                        << code << " kind " << kind << " month " << month << " at " << x << ", " << y << ", " << z;
+        }
+    }
 }
 
 TEST_F(Coefficients, TagsAreSkippedWhateverTheyHoldAndBlocksMaySpanLines)

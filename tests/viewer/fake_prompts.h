@@ -24,6 +24,7 @@ public:
     QString fileName;       ///< what the open and save dialogs return; empty means cancelled
     QStringList filters;    ///< the filter each dialog was given
     QList<int> selectedFilters;
+    int chosenFilter = 0; ///< the filter a save dialog with a choice of filters answers; 0: the preselected one
 
     void message(QWidget*, PromptIcon icon, const QString& title, const QString& text) override
     {
@@ -41,6 +42,10 @@ public:
     QString saveFileName(QWidget*, const QString& filter, int selectedFilter) override
     {
         return dialog(filter, selectedFilter);
+    }
+    ChosenFile saveFileWithFilter(QWidget*, const QString& filter, int selectedFilter) override
+    {
+        return {dialog(filter, selectedFilter), chosenFilter == 0 ? selectedFilter : chosenFilter};
     }
 
 private:

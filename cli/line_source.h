@@ -1,0 +1,47 @@
+// line_source.h: the lines of a file or of standard input, read a block at a time.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+class line_source
+{
+public:
+    /// Longest line accepted, in bytes: a longer one is taken for a file that is not text.
+    static constexpr std::size_t max_line = 1 << 20;
+
+    /// Opens path for reading, or takes standard input for "-". Pipes and devices are read as
+    /// they come, as any command-line tool reads them. @throws input_error when it cannot be opened
+    /// or is a folder.
+    explicit line_source(const std::string& path);
+    ~line_source();
+    line_source(const line_source&) = delete;
+    line_source& operator=(const line_source&) = delete;
+
+    /// The next line without its line end (CR LF, LF or CR), or false at the end of the input.
+    /// The view stays valid until the next call. @throws input_error when reading fails or a line
+    /// passes max_line.
+    bool next(std::string_view& line);
+
+    /// Number of the line returned last, from 1; 0 before the first.
+    long long number() const { return m_number; }
+
+    /// The input's name in messages.
+    const std::string& name() const { return m_name; }
+
+private:
+    void fill();
+
+    std::string m_name;
+    int m_fd = -1;
+    bool m_owns = false;
+    bool m_eof = false;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0, m_end = 0;
+    long long m_number = 0;
+};
+
+} // namespace cli

@@ -1,0 +1,89 @@
+// main.cpp: ruzerur-cli, the estimates of the program without its windows: the places of a file,
+// the registered stations of an area or the series of one place, as the program's report or as a
+// table. The one place that decides the exit status.
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/options.h"
+#include "engine/data_location.h"
+#include "engine/errors.h"
+
+namespace {
+
+// Writes text on standard output; false when it could not be written whole.
+bool print(const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+void complain(const std::string& text)
+{
+    std::fprintf(stderr, "ruzerur-cli: %s\n", text.c_str());
+}
+
+// The data files: beside the executable, or in the share folder of its installation.
+std::filesystem::path data_dir()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) throw cli::input_error("não foi possível saber onde está o programa: " + cli::system_reason(ec.value()));
+    const std::filesystem::path dir = engine::find_data_dir(exe.parent_path());
+    if (dir.empty())
+        throw cli::input_error("os arquivos de dados não estão junto do programa (" + exe.parent_path().string() +
+                               ") nem em " +
+                               (exe.parent_path().parent_path() / engine::installed_data_subdir).string());
+    return dir;
+}
+
+cli::exit_status run(const std::vector<std::string>& args)
+{
+    const cli::options o = cli::parse_options(args);
+    if (o.help || o.version)
+        return print(o.help ? cli::help_text() : cli::version_text()) ? cli::exit_status::ok
+                                                                      : cli::exit_status::bad_input;
+    const std::filesystem::path dir = data_dir();
+    switch (o.what) {
+    case cli::command::points:
+        cli::run_points(o, dir);
+        break;
+    case cli::command::stations:
+        cli::run_stations(o, dir);
+        break;
+    case cli::command::series:
+        cli::run_series(o, dir);
+        break;
+    }
+    return cli::exit_status::ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    cli::exit_status status = cli::exit_status::ok;
+    try {
+        status = run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const cli::usage_error& e) {
+        complain(e.what());
+        std::fputs("Veja ruzerur-cli --help.\n", stderr);
+        status = cli::exit_status::usage;
+    } catch (const cli::input_error& e) {
+        complain(e.what());
+        status = cli::exit_status::bad_input;
+    } catch (const engine::data_error& e) {
+        complain(cli::data_error_text(e.what()));
+        status = cli::exit_status::bad_input;
+    } catch (const std::bad_alloc&) {
+        complain("memória insuficiente");
+        status = cli::exit_status::bad_input;
+    } catch (const std::exception& e) {
+        complain(e.what());
+        status = cli::exit_status::bad_input;
+    }
+    return static_cast<int>(status);
+}

@@ -1,0 +1,254 @@
+// options.cpp: the command line of ruzerur-cli, read into one record.
+#include "cli/options.h"
+
+#include <array>
+#include <string_view>
+
+#include "cli/cli_errors.h"
+#include "engine/text.h"
+
+#ifndef RUZERUR_VERSION
+#define RUZERUR_VERSION "2.0"
+#endif
+
+namespace cli {
+
+namespace {
+
+// The options that take a value, and which commands take them.
+struct option_info
+{
+    std::string_view name;
+    bool takes_value;
+    bool points, stations, series;
+};
+
+constexpr std::array<option_info, 12> known_options{{
+    {"--area", true, true, true, true},
+    {"--mes", true, true, true, false},
+    {"--formato", true, true, true, true},
+    {"--virgula", false, true, true, true},
+    {"--saida", true, true, true, true},
+    {"--lon", true, false, false, true},
+    {"--lat", true, false, false, true},
+    {"--alt", true, false, false, true},
+    {"--nome", true, false, false, true},
+    {"--help", false, true, true, true},
+    {"-h", false, true, true, true},
+    {"--version", false, true, true, true},
+}};
+
+const option_info* find_option(std::string_view name)
+{
+    for (const option_info& o : known_options)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+bool taken_by(const option_info& o, command what)
+{
+    switch (what) {
+    case command::points:
+        return o.points;
+    case command::stations:
+        return o.stations;
+    case command::series:
+        return o.series;
+    }
+    return false;
+}
+
+std::string_view command_name(command what)
+{
+    switch (what) {
+    case command::points:
+        return "pontos";
+    case command::stations:
+        return "postos";
+    case command::series:
+        return "serie";
+    }
+    return {};
+}
+
+int whole_number(std::string_view option, const std::string& value, int min, int max)
+{
+    const auto number = engine::parse_number(value);
+    if (!number || *number != static_cast<int>(*number) || *number < min || *number > max)
+        throw usage_error(std::string(option) + ": \"" + value + "\" não é um número inteiro de " +
+                          std::to_string(min) + " a " + std::to_string(max));
+    return static_cast<int>(*number);
+}
+
+double coordinate(std::string_view option, const std::string& value)
+{
+    const auto number = engine::parse_number(value);
+    if (!number) {
+        const bool comma = value.find(',') != std::string::npos;
+        throw usage_error(std::string(option) + ": \"" + value + "\" não é um número" +
+                          (comma ? " (use o ponto decimal: -37.5)" : ""));
+    }
+    return *number;
+}
+
+void apply(options& o, std::string_view name, const std::string& value)
+{
+    if (name == "--area") {
+        o.area = value == "auto" ? 0 : whole_number(name, value, 1, engine::area_count);
+    } else if (name == "--mes") {
+        o.month = whole_number(name, value, 0, engine::month_count);
+    } else if (name == "--formato") {
+        if (value == "relatorio")
+            o.format = output_format::report;
+        else if (value == "csv")
+            o.format = output_format::csv;
+        else if (value == "tsv")
+            o.format = output_format::tsv;
+        else
+            throw usage_error("--formato: \"" + value + "\" não é relatorio, csv nem tsv");
+    } else if (name == "--virgula") {
+        o.decimal_comma = true;
+    } else if (name == "--saida") {
+        if (value.empty()) throw usage_error("--saida: falta o nome do arquivo");
+        o.output = value;
+    } else if (name == "--lon") {
+        o.lon_text = value;
+        o.lon = coordinate(name, value);
+    } else if (name == "--lat") {
+        o.lat_text = value;
+        o.lat = coordinate(name, value);
+    } else if (name == "--alt") {
+        o.alt_text = value;
+        o.alt = coordinate(name, value);
+    } else if (name == "--nome") {
+        o.name = engine::to_utf8(value); // a Latin-1 terminal gives Latin-1 bytes
+    } else if (name == "--help" || name == "-h") {
+        o.help = true;
+    } else if (name == "--version") {
+        o.version = true;
+    }
+}
+
+// Checks that every option given belongs to the command and that the command has what it needs.
+void check_command(const options& o, const std::vector<std::string_view>& given, std::size_t positionals)
+{
+    for (const std::string_view name : given)
+        if (!taken_by(*find_option(name), o.what))
+            throw usage_error("a opção " + std::string(name) + " não vale para " + std::string(command_name(o.what)));
+    const std::size_t allowed = o.what == command::points ? 1 : 0;
+    if (positionals > allowed)
+        throw usage_error(o.what == command::points ? "pontos lê um arquivo só"
+                                                    : std::string(command_name(o.what)) + " não lê arquivo");
+    if (o.what == command::stations && o.area == 0)
+        throw usage_error("postos precisa de --area 1, 2 ou 3 (a rede de postos é de uma área)");
+    if (o.what == command::series) {
+        for (const auto& [text, option] :
+             {std::pair{&o.lon_text, "--lon"}, std::pair{&o.lat_text, "--lat"}, std::pair{&o.alt_text, "--alt"}})
+            if (text->empty()) throw usage_error("serie precisa de " + std::string(option));
+    }
+    if (o.decimal_comma && o.format == output_format::report)
+        throw usage_error("--virgula vale para os formatos csv e tsv; o relatório usa sempre o ponto decimal");
+}
+
+} // namespace
+
+engine::csv_style options::table_style() const
+{
+    if (format == output_format::tsv) return {'\t', decimal_comma, false};
+    return decimal_comma ? engine::semicolon_csv : engine::comma_csv;
+}
+
+options parse_options(const std::vector<std::string>& args)
+{
+    options o;
+    std::vector<std::string> positionals;
+    std::vector<std::string_view> given;
+    bool options_end = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
+            positionals.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_end = true;
+            continue;
+        }
+        const auto equals = arg.find('=');
+        const std::string_view name = std::string_view(arg).substr(0, equals);
+        const option_info* info = find_option(name);
+        if (!info) throw usage_error("opção desconhecida: " + arg);
+        std::string value;
+        if (info->takes_value) {
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else {
+                if (i + 1 == args.size()) throw usage_error(std::string(name) + ": falta o valor");
+                value = args[++i];
+            }
+        } else if (equals != std::string::npos) {
+            throw usage_error(std::string(name) + " não leva valor");
+        }
+        apply(o, name, value);
+        given.push_back(info->name);
+    }
+    if (o.help || o.version) return o;
+
+    if (positionals.empty()) throw usage_error("falta o comando: pontos, postos ou serie");
+    const std::string& name = positionals.front();
+    if (name == "pontos")
+        o.what = command::points;
+    else if (name == "postos")
+        o.what = command::stations;
+    else if (name == "serie")
+        o.what = command::series;
+    else
+        throw usage_error("comando desconhecido: " + name + " (são pontos, postos e serie)");
+    if (positionals.size() > 1) o.input = positionals[1];
+    check_command(o, given, positionals.size() - 1);
+    return o;
+}
+
+std::string help_text()
+{
+    return "Uso: ruzerur-cli pontos [ARQUIVO|-] [OPÇÕES]\n"
+           "     ruzerur-cli postos --area N [OPÇÕES]\n"
+           "     ruzerur-cli serie --lon X --lat Y --alt Z [--nome TEXTO] [OPÇÕES]\n"
+           "\n"
+           "Estima as temperaturas médias, máximas e mínimas mensais (ºC) de locais do\n"
+           "Nordeste do Brasil a partir da longitude, latitude e altitude.\n"
+           "\n"
+           "Comandos:\n"
+           "  pontos     cada local de ARQUIVO (ou da entrada padrão, com - ou sem\n"
+           "             arquivo): arquivo de pontos do programa (contagem, depois\n"
+           "             longitude latitude altitude nome) ou CSV/TSV com cabeçalho\n"
+           "             (lon/longitude, lat/latitude, alt/altitude e nome/name)\n"
+           "  postos     os postos convencionais registrados da área\n"
+           "  serie      a série mensal de um local, ano a ano, com a anomalia do mar\n"
+           "\n"
+           "Opções:\n"
+           "  --area 1|2|3|auto  área das equações (padrão auto: a área dos estados que\n"
+           "                     contêm o local)\n"
+           "  --mes 0..12        mês (padrão 0: todos os meses)\n"
+           "  --formato relatorio|csv|tsv\n"
+           "                     relatorio: o relatório do programa; csv (padrão) ou tsv:\n"
+           "                     uma linha por local\n"
+           "  --virgula          vírgula decimal e ';' como separador (csv, tsv)\n"
+           "  --saida ARQUIVO    escreve em ARQUIVO, por inteiro ou nada, em vez da\n"
+           "                     saída padrão\n"
+           "  --lon X            longitude em graus, negativa a oeste (serie)\n"
+           "  --lat Y            latitude em graus, negativa ao sul (serie)\n"
+           "  --alt Z            altitude em metros (serie)\n"
+           "  --nome TEXTO       nome do local (serie)\n"
+           "  -h, --help         mostra esta ajuda\n"
+           "  --version          mostra a versão\n"
+           "\n"
+           "Saída: 0 sucesso, 1 entrada ou dados inválidos, 2 linha de comando inválida.\n";
+}
+
+std::string version_text()
+{
+    return std::string("ruzerur-cli ") + RUZERUR_VERSION + "\n";
+}
+
+} // namespace cli

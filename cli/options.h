@@ -1,0 +1,47 @@
+// options.h: the command line of ruzerur-cli, read into one record.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/estimate_csv.h"
+
+namespace cli {
+
+/// What to estimate.
+enum class command { points, stations, series };
+
+/// How the results are written.
+enum class output_format { report, csv, tsv };
+
+struct options
+{
+    bool help = false;
+    bool version = false;
+    command what = command::points;
+    std::string input = "-"; ///< pontos: the file to read, "-" for standard input
+    int area = 0;            ///< 1..3, or 0 for auto (the area whose states hold the place)
+    int month = 0;           ///< 1..12, or 0 for all months
+    output_format format = output_format::csv;
+    bool decimal_comma = false;
+    std::string output = "-"; ///< "-" for standard output
+
+    // serie: the place, its coordinates both as typed (the report prints them so) and as numbers.
+    std::string lon_text, lat_text, alt_text, name;
+    double lon = 0, lat = 0, alt = 0;
+
+    /// The table style the options ask for (csv or tsv, decimal point or comma).
+    engine::csv_style table_style() const;
+};
+
+/// Reads the arguments after the program's name. @throws usage_error naming what is wrong.
+options parse_options(const std::vector<std::string>& args);
+
+/// The text of --help.
+std::string help_text();
+
+/// The text of --version.
+std::string version_text();
+
+} // namespace cli

@@ -1,0 +1,219 @@
+// cli_input_test.cpp: the inputs ruzerur-cli reads (point files, CSV and TSV tables in their
+// variants), the area it chooses for each place, and its output file.
+#include "cli_test_support.h"
+
+namespace {
+
+using namespace cli_test;
+
+// Two places of the fixture's area 1 (São Luís, Teresina), a third with accents in its name.
+const std::string canonical = "3\r\n"
+                              "-44.2833 -2.5333 51 São Luís\r\n"
+                              "-42.8019 -5.035 74 Teresina\r\n"
+                              "-45.9333 -7.5333 170 Lagoa \"Azul\", MA\r\n";
+
+struct input_case
+{
+    const char* name;
+    std::string input; ///< the same three places in another form
+};
+
+void PrintTo(const input_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliInput : public cli_fixture, public testing::WithParamInterface<input_case>
+{
+};
+
+// Each form of the same places gives the same table as the program's own point file.
+TEST_P(CliInput, GivesTheSameTableAsThePointFile)
+{
+    const run_result expected = run({"pontos", "--area", "1"}, canonical);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    write_file(dir / "entrada", GetParam().input);
+    const run_result r = run({"pontos", "entrada", "--area", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CliInput,
+    testing::Values(input_case{"CsvWithHeader", "nome,lon,lat,alt\n"
+                                                "São Luís,-44.2833,-2.5333,51\n"
+                                                "Teresina,-42.8019,-5.035,74\n"
+                                                "\"Lagoa \"\"Azul\"\", MA\",-45.9333,-7.5333,170\n"},
+                    input_case{"LongNamesOtherOrderExtraColumnsCrLf",
+                               "Altitude,LATITUDE,codigo,Name,longitude\r\n"
+                               "51,-2.5333,1,São Luís,-44.2833\r\n"
+                               "74,-5.035,2,Teresina,-42.8019\r\n"
+                               "170,-7.5333,3,\"Lagoa \"\"Azul\"\", MA\",-45.9333\r\n"},
+                    input_case{"SemicolonsAndDecimalCommas", "\xEF\xBB\xBFnome;lon;lat;alt\r\n"
+                                                             "São Luís;-44,2833;-2,5333;51\r\n"
+                                                             "Teresina;-42,8019;-5,035;74,0\r\n"
+                                                             "Lagoa \"Azul\", MA;-45,9333;-7,5333;170\r\n"},
+                    input_case{"TabsAndBlankLines", "lon\tlat\talt\tnome\n\n"
+                                                    "-44.2833\t-2.5333\t51\tSão Luís\n"
+                                                    "-42.8019\t-5.035\t74\tTeresina\n\n"
+                                                    "-45.9333\t-7.5333\t170\tLagoa \"Azul\", MA\n"},
+                    input_case{"Latin1", "nome,lon,lat,alt\r\n"
+                                         "S\xE3o Lu\xEDs,-44.2833,-2.5333,51\r\n"
+                                         "Teresina,-42.8019,-5.035,74\r\n"
+                                         "\"Lagoa \"\"Azul\"\", MA\",-45.9333,-7.5333,170\r\n"},
+                    input_case{"PointFileLatin1CrLineEndsNoFinalLineEnd",
+                               "      03\r"
+                               "  -44.2833  -2.5333    51   S\xE3o Lu\xEDs   \r"
+                               "-42.8019 -5.035 74 Teresina\r"
+                               "-45.9333 -7.5333 170 Lagoa \"Azul\", MA"},
+                    input_case{"PointFileRecordOverTwoLinesAndPlacesPastTheCount",
+                               "3\n-44.2833 -2.5333\n51 São Luís\n-42.8019 -5.035 74 Teresina\n"
+                               "-45.9333 -7.5333 170 Lagoa \"Azul\", MA\n-40 -5 10 not read\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CliInput, TableHoldsTheColumnsAndQuotesWhereNeeded)
+{
+    const run_result r = run({"pontos", "--area", "1", "--mes", "3"}, canonical);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "nome,lon,lat,alt,area,uf,tmed_03,tmax_03,tmin_03,aviso");
+    EXPECT_EQ(lines[1].rfind("São Luís,-44.28,-2.53,51.00,1,MA,27.82,33.44,", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[3].rfind("\"Lagoa \"\"Azul\"\", MA\",-45.93,", 0), 0u) << lines[3];
+
+    const run_result semicolons = run({"pontos", "--area", "1", "--virgula"}, canonical);
+    ASSERT_EQ(semicolons.status, 0) << semicolons.err;
+    EXPECT_EQ(semicolons.out.rfind("\xEF\xBB\xBFnome;lon;lat;alt;area;uf;tmed_01;", 0), 0u);
+    EXPECT_NE(semicolons.out.find("\r\n\"Lagoa \"\"Azul\"\", MA\";-45,93;-7,53;170,00;1;MA;"), std::string::npos);
+    EXPECT_NE(semicolons.out.find("\r\nSão Luís;-44,28;-2,53;51,00;1;MA;"), std::string::npos);
+
+    const run_result tabs = run({"pontos", "--area", "1", "--formato", "tsv"}, canonical);
+    ASSERT_EQ(tabs.status, 0) << tabs.err;
+    EXPECT_EQ(tabs.out.rfind("nome\tlon\tlat\talt\tarea\tuf\t", 0), 0u);
+}
+
+// With --area auto (the default) each place takes the area of its state; the outlines are
+// simplified, so a place a few hundred metres outside its state is still taken for it.
+struct area_case
+{
+    const char* name;
+    double lon, lat;
+    const char* area_and_uf; ///< "area,uf"
+};
+
+void PrintTo(const area_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliAutoArea : public cli_fixture, public testing::WithParamInterface<area_case>
+{
+};
+
+TEST_P(CliAutoArea, TakesTheAreaOfThePlacesState)
+{
+    const area_case& c = GetParam();
+    const std::string input = "lon,lat,alt\n" + std::to_string(c.lon) + "," + std::to_string(c.lat) + ",300\n";
+    const run_result r = run({"pontos"}, input);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> fields = split(lines_of(r.out).at(1), ',');
+    EXPECT_EQ(fields.at(4) + "," + fields.at(5), c.area_and_uf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NearBorders, CliAutoArea,
+    testing::Values(
+        // Twin towns on either side of the São Francisco, area 2 to the north, area 3 to the south.
+        area_case{"PetrolinaPernambuco", -40.5008, -9.3891, "2,PE"},
+        area_case{"JuazeiroBahia", -40.5050, -9.4300, "3,BA"},
+        // Either side of the Parnaíba, both area 1.
+        area_case{"TeresinaPiaui", -42.8019, -5.0920, "1,PI"}, area_case{"TimonMaranhao", -42.8366, -5.0940, "1,MA"},
+        // Piauí and Ceará on the Ibiapaba: areas 1 and 2.
+        area_case{"PiripiriPiaui", -41.7769, -4.2728, "1,PI"}, area_case{"TiangaCeara", -40.9917, -3.7322, "2,CE"},
+        // Pernambuco and Alagoas: areas 2 and 3.
+        area_case{"GaranhunsPernambuco", -36.4966, -8.8829, "2,PE"},
+        area_case{"PalmeiraDosIndiosAlagoas", -36.6328, -9.4057, "3,AL"},
+        // Salvador's seat on the coast lies just outside the simplified outline.
+        area_case{"SalvadorOnTheCoast", -38.48806, -13.01477, "3,BA"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CliAutoArea, APlaceOutsideTheNineStatesNeedsAnArea)
+{
+    const std::string input = "lon,lat,alt,nome\n-44.28,-2.53,51,São Luís\n-48.33,-10.18,230,Palmas\n";
+    const run_result r = run({"pontos", "-"}, input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ruzerur-cli: (entrada padrão):3: o local (-48.33, -10.18) fica fora dos nove estados das "
+                     "áreas; escolha a área com --area para estimá-lo assim mesmo\n");
+
+    // With an area given it is estimated with that area, and the table says why to doubt it.
+    const run_result given = run({"pontos", "--area", "1"}, input);
+    ASSERT_EQ(given.status, 0) << given.err;
+    const std::vector<std::string> rows = lines_of(given.out);
+    EXPECT_EQ(split(rows.at(1), ',').back(), "");
+    EXPECT_EQ(split(rows.at(2), ',').at(5), "TO");
+    EXPECT_EQ(split(rows.at(2), ',').back(), "fora dos limites de coordenadas e dos estados da área");
+}
+
+TEST_F(CliAutoArea, TheReportTakesTheFirstPlacesAreaForAll)
+{
+    const run_result one_area =
+        run({"pontos", "--formato", "relatorio"}, "lon,lat,alt\n-44.28,-2.53,51\n-42.8,-5.09,74\n");
+    ASSERT_EQ(one_area.status, 0) << one_area.err;
+    EXPECT_EQ(one_area.out.substr(0, one_area.out.find("\r\n")), "Área 1: Maranhão e Piauí");
+
+    const run_result two_areas = run({"pontos", "--formato", "relatorio", "--saida", "r.txt"},
+                                     "lon,lat,alt\n-44.28,-2.53,51\n-38.54,-3.72,20\n");
+    EXPECT_EQ(two_areas.status, 1);
+    EXPECT_NE(two_areas.err.find("(entrada padrão):3: local da área 2 (CE), mas o relatório é da área 1"),
+              std::string::npos)
+        << two_areas.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "r.txt"));
+}
+
+// --saida: the file appears whole when the run succeeds, and only then.
+TEST_F(CliInput, OutputFileAppearsOnlyWhole)
+{
+    write_file(dir / "old.csv", "old");
+    const run_result ok = run({"pontos", "--area", "1", "--saida", "old.csv"}, canonical);
+    ASSERT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.out, "");
+    EXPECT_EQ(read_file(dir / "old.csv"), run({"pontos", "--area", "1"}, canonical).out);
+
+    write_file(dir / "old.csv", "old");
+    const run_result failed = run({"pontos", "--area", "1", "--saida", "old.csv"}, canonical + "oops\r\n");
+    EXPECT_EQ(failed.status, 0) << "lines past the count are not read";
+    const run_result broken =
+        run({"pontos", "--area", "1", "--saida", "old.csv"}, "4\r\n" + canonical.substr(3) + "-40 x 1 Um\r\n");
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err, "ruzerur-cli: (entrada padrão):5: esperava a latitude, encontrado \"x 1 Um\"\n");
+    EXPECT_NE(read_file(dir / "old.csv"), "old") << "the successful run before wrote it";
+    write_file(dir / "old.csv", "old");
+    EXPECT_EQ(run({"pontos", "--area", "1", "--saida", "old.csv"}, "2\r\n-40 -5 1 Um\r\n").status, 1);
+    EXPECT_EQ(read_file(dir / "old.csv"), "old");
+
+    // No temporary file is left behind, and a folder is not overwritten.
+    std::filesystem::create_directory(dir / "pasta");
+    const run_result folder = run({"pontos", "--area", "1", "--saida", "pasta"}, canonical);
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err, "ruzerur-cli: pasta: é uma pasta\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"bin", "old.csv", "pasta"}));
+}
+
+// On standard output the rows before a bad line are written whole, and the status tells.
+TEST_F(CliInput, StandardOutputKeepsWholeRowsBeforeAFailure)
+{
+    std::string input = "lon,lat,alt\n";
+    for (int i = 0; i < 20000; ++i) input += "-44.28,-2.53," + std::to_string(i % 100) + "\n";
+    input += "-44.28,,10\n";
+    const run_result r = run({"pontos"}, input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ruzerur-cli: (entrada padrão):20002: falta a latitude\n");
+    EXPECT_GT(r.out.size(), 0u) << "more than a block of rows was written before the failure";
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
+    for (const std::string& row : lines_of(r.out)) EXPECT_EQ(split(row, ',').size(), 43u);
+}
+
+} // namespace
