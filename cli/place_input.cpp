@@ -7,7 +7,9 @@
 
 #include "cli/cli_errors.h"
 #include "cli/line_source.h"
+#include "engine/list_reader.h"
 #include "engine/text.h"
+#include "engine/value_checks.h"
 
 namespace cli {
 
@@ -147,7 +149,7 @@ void place_input::start()
     const double count = point_number("a contagem de locais");
     if (count < 0 || count != std::floor(count) || count > largest_count)
         fail("a contagem de locais deve ser um número inteiro de 0 em diante, encontrado " +
-             quoted(text.substr(0, text.find_first_of(" \t"))));
+             cli::quoted(text.substr(0, text.find_first_of(" \t"))));
     m_count = static_cast<long long>(count);
 }
 
@@ -155,8 +157,13 @@ bool place_input::next(input_place& place)
 {
     const bool read = m_layout == layout::point_file ? next_point(place) : next_row(place);
     if (!read) return false;
-    if (!(place.lon >= -180 && place.lon <= 180)) fail("longitude fora de -180 a 180");
-    if (!(place.lat >= -90 && place.lat <= 90)) fail("latitude fora de -90 a 90");
+    // The places and names the program's own runs accept, no others.
+    if (!(std::abs(place.lon) <= engine::max_abs_longitude)) fail("longitude fora de -180 a 180");
+    if (!(std::abs(place.lat) <= engine::max_abs_latitude)) fail("latitude fora de -90 a 90");
+    if (!(place.alt >= engine::lowest_altitude && place.alt <= engine::highest_altitude))
+        fail("altitude fora de -500 a 9000 m");
+    if (engine::utf8_length(place.name) > engine::max_item_chars)
+        fail("nome com mais de " + std::to_string(engine::max_item_chars) + " caracteres");
     return true;
 }
 
@@ -177,12 +184,12 @@ double place_input::point_number(const char* what)
         m_pos = 0;
     }
     if (!starts_number(m_line[m_pos]))
-        fail("esperava " + std::string(what) + ", encontrado " + quoted(trimmed(m_line.substr(m_pos))));
+        fail("esperava " + std::string(what) + ", encontrado " + cli::quoted(trimmed(m_line.substr(m_pos))));
     const std::size_t start = m_pos;
     while (m_pos < m_line.size() && !is_blank(m_line[m_pos])) ++m_pos;
     const std::string_view token = m_line.substr(start, m_pos - start);
     const auto value = engine::parse_number(token);
-    if (!value) fail(std::string(what) + " não é um número: " + quoted(token));
+    if (!value) fail(std::string(what) + " não é um número: " + cli::quoted(token));
     while (m_pos < m_line.size() && is_blank(m_line[m_pos])) ++m_pos;
     m_line_consumed = m_pos == m_line.size();
     return *value;
@@ -231,7 +238,7 @@ void place_input::read_header(std::string_view header)
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         const std::string column = lowercase(trimmed(m_fields[i]));
         const auto take = [&](bool& seen, std::size_t& index) {
-            if (seen) fail("o cabeçalho repete a coluna " + quoted(column));
+            if (seen) fail("o cabeçalho repete a coluna " + cli::quoted(column));
             seen = true;
             index = i;
         };
@@ -249,7 +256,7 @@ void place_input::read_header(std::string_view header)
         if (!seen) missing += std::string(missing.empty() ? "" : ", ") + what;
     if (!missing.empty())
         fail("esperava a contagem de locais ou um cabeçalho CSV com as colunas lon, lat e alt; falta " + missing +
-             " em " + quoted(trimmed(header)));
+             " em " + cli::quoted(trimmed(header)));
 }
 
 double place_input::table_number(std::string_view field, const char* what) const
@@ -268,7 +275,7 @@ double place_input::table_number(std::string_view field, const char* what) const
     } else {
         value = engine::parse_number(field);
     }
-    if (!value) fail(std::string(what) + " não é um número: " + quoted(field));
+    if (!value) fail(std::string(what) + " não é um número: " + cli::quoted(field));
     return *value;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -99,6 +100,20 @@ private:
     std::string m_name;
 };
 
+// A temperature that is not a number (coefficients near the limits of double) fails the run at
+// its place, as it fails the program's runs.
+template <class Values> void check_finite(const Values& values, const input_place& p, const std::string& input)
+{
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        if constexpr (std::is_floating_point_v<typename Values::value_type>) {
+            if (!std::isfinite(values[i]))
+                throw input_error(at_line(input, p.line, "temperatura estimada não é um número finito"));
+        } else {
+            check_finite(values[i], p, input);
+        }
+    }
+}
+
 class points_run
 {
 public:
@@ -116,6 +131,7 @@ public:
         while (m_input.next(p)) {
             estimate e = place_of(p);
             e.values = engine::estimate_place(m_models.of(e.area), p.lon, p.lat, p.alt);
+            check_finite(e.values, p, m_input.name());
             engine::append_csv_row(m_output.buffer(), {p.name, p.lon, p.lat, p.alt, e.area, e.uf, &e.values, e.warning},
                                    m_options.month, style);
             m_output.written();
@@ -143,8 +159,9 @@ public:
                                               ", a do primeiro local; escolha uma com --area ou use --formato csv"));
             }
             if (!e.warning.empty()) ++warned;
-            engine::print_location_line(out, month, p.lon, p.lat, p.alt,
-                                        engine::estimate_kind(m_models.of(e.area), 1, p.lon, p.lat, p.alt), p.name);
+            const auto means = engine::estimate_kind(m_models.of(e.area), 1, p.lon, p.lat, p.alt);
+            check_finite(engine::estimate_place(m_models.of(e.area), p.lon, p.lat, p.alt), p, m_input.name());
+            engine::print_location_line(out, month, p.lon, p.lat, p.alt, means, p.name);
             spill.put(p);
             m_output.written();
         }

@@ -199,6 +199,20 @@ std::vector<failure_case> all_cases()
         add("NumberWithTwoPoints", bad_number("-45.2.1"),
             input ? ":3: a longitude não é um número: \"-45.2.1\"" : ": não é um número: \"-45.2.1\"");
         add("NumberWithTwoMinusSigns", bad_number("--45.2"), input ? ":3: " : "");
+        if (input) {
+            // The places and names the program's own runs refuse.
+            const auto bad_field = [](std::size_t field, std::string value) {
+                return [field, value](const file_format& g) {
+                    std::vector<std::string> fields = g.fields;
+                    fields[field] = value;
+                    return head(g, 2) + records(g, 1) + join(g, fields);
+                };
+            };
+            add("LongitudeOffTheEarth", bad_field(0, "-190"), ":3: longitude fora de -180 a 180");
+            add("AltitudeAboveAnyPlace", bad_field(2, "9001"), ":3: altitude fora de -500 a 9000 m");
+            add("NameOfAThousandAndOneCharacters", bad_field(3, std::string(1001, 'x')),
+                ":3: nome com mais de 1000 caracteres");
+        }
         add("NameWhereANumberBelongs", bad_number("Nome do posto"), input ? ":3: " : "");
         add("NulBytes", bad_number(std::string("\0\0-7", 4)), input ? ":3: " : "");
         add("InvalidUtf8", bad_number("\xff\xfe\xc3"), input ? ":3: " : "");
@@ -307,6 +321,24 @@ TEST_F(CliFailure, PlacesAreReadFromAPipe)
     ::waitpid(writer, &status, 0);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lines_of(r.out).size(), 2u);
+}
+
+// Coefficients near the limits of double make temperatures that are no numbers: the run fails at
+// the first place, with nothing written.
+TEST_F(cli_fixture, CoefficientsThatOverflowTheModelFailTheRun)
+{
+    std::string coefficients;
+    for (const char* month : {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"})
+        coefficients += std::string(month) + " 25 0 0 0 1e308 0 0 0 0 0 0\r\n";
+    write_file(data / "mapi.med", coefficients);
+    write_file(dir / "pontos.csv", "lon,lat,alt\r\n-44.5,-4.5,100\r\n");
+    for (const char* format : {"csv", "relatorio"}) {
+        const run_result r = run({"pontos", "pontos.csv", "--area", "1", "--formato", format, "--saida", "out.txt"});
+        EXPECT_EQ(r.status, 1) << format;
+        EXPECT_NE(r.err.find("pontos.csv:2: temperatura estimada não é um número finito"), std::string::npos)
+            << format << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.txt")) << format;
+    }
 }
 
 } // namespace
