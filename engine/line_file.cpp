@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/errors.h"
 #include "engine/text.h"
@@ -17,7 +16,9 @@ line_file::line_file(const std::filesystem::path& path) : m_path(path)
     if (!std::filesystem::is_regular_file(path, ec)) throw data_error(path.string() + ": cannot open");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw data_error(path.string() + ": cannot open");
-    m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    char block[64 * 1024];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        m_bytes.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw data_error(path.string() + ": cannot read");
     m_bytes = to_utf8(m_bytes);
 }

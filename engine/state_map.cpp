@@ -3,13 +3,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
-#include <fstream>
-#include <cstring>
 #include <limits>
 
+#include "engine/app_state.h"
 #include "engine/errors.h"
+#include "engine/line_file.h"
 
 namespace engine {
 
@@ -17,77 +16,6 @@ namespace {
 
 constexpr double strip_height_degrees = 0.01;
 constexpr double km_per_degree = 111.195; // on a sphere of the Earth's mean radius, 6,371 km
-
-// Reads the outline file line by line, each line split at spaces.
-class outline_text
-{
-public:
-    outline_text(std::string bytes, const std::filesystem::path& path) : m_bytes(std::move(bytes)), m_path(path) {}
-
-    // The next line without its line end.
-    std::string_view line()
-    {
-        if (m_at >= m_bytes.size()) {
-            ++m_line; // the line that is missing
-            fail("ends early");
-        }
-        const char* first = m_bytes.data() + m_at;
-        const auto* end = static_cast<const char*>(std::memchr(first, '\n', m_bytes.size() - m_at));
-        const std::size_t length = end ? static_cast<std::size_t>(end - first) : m_bytes.size() - m_at;
-        m_at += length + (end ? 1 : 0);
-        ++m_line;
-        std::string_view text(first, length);
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        return text;
-    }
-
-    // The next space-separated field of text, taken off its front.
-    std::string_view field(std::string_view& text)
-    {
-        const std::size_t first = text.find_first_not_of(' ');
-        if (first == std::string_view::npos) fail("has too few fields");
-        text.remove_prefix(first);
-        const std::size_t end = std::min(text.find(' '), text.size());
-        const std::string_view f = text.substr(0, end);
-        text.remove_prefix(end);
-        return f;
-    }
-
-    template <class Number> Number number(std::string_view& text)
-    {
-        const std::string_view f = field(text);
-        Number value{};
-        const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), value);
-        if (ec != std::errc() || end != f.data() + f.size()) fail("has a bad number \"" + std::string(f) + "\"");
-        if constexpr (std::is_floating_point_v<Number>)
-            if (!std::isfinite(value)) fail("has a bad number \"" + std::string(f) + "\"");
-        return value;
-    }
-
-    [[noreturn]] void fail(const std::string& why) const
-    {
-        throw data_error(m_path.string() + ": line " + std::to_string(m_line) + " " + why);
-    }
-
-private:
-    std::string m_bytes;
-    std::filesystem::path m_path;
-    std::size_t m_at = 0;
-    int m_line = 0;
-};
-
-std::string read_bytes(const std::filesystem::path& path)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw data_error(path.string() + ": cannot open");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw data_error(path.string() + ": cannot open");
-    std::string bytes;
-    char block[64 * 1024];
-    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw data_error(path.string() + ": cannot read");
-    return bytes;
-}
 
 // Distance in km between a place and a segment, on a plane tangent at the place (longitudes
 // shrunk by the cosine of its latitude).
@@ -205,33 +133,25 @@ const state_outline* state_map::area_state_near(geo_point place, double max_km) 
 
 std::vector<state_outline> read_state_outlines(const std::filesystem::path& path)
 {
-    outline_text in(read_bytes(path), path);
+    line_file in(path);
     std::string_view head = in.line();
-    const int count = in.number<int>(head);
-    if (count < 0 || count > state_map::max_states) in.fail("has a bad state count");
-    std::vector<state_outline> states(static_cast<std::size_t>(count));
+    std::vector<state_outline> states(static_cast<std::size_t>(in.integer(head, 0, state_map::max_states)));
     for (state_outline& state : states) {
         std::string_view line = in.line();
         state.abbreviation = std::string(in.field(line));
-        state.ibge_code = in.number<int>(line);
-        state.area = in.number<int>(line);
-        if (state.area < 0 || state.area > 3) in.fail("has an area outside 0..3");
-        state.label.lon = in.number<double>(line);
-        state.label.lat = in.number<double>(line);
-        const int rings = in.number<int>(line);
-        if (rings < 0 || rings > 100000) in.fail("has a bad ring count");
-        const std::size_t name = line.find_first_not_of(' ');
-        state.name = name == std::string_view::npos ? std::string() : std::string(line.substr(name));
-        state.rings.resize(static_cast<std::size_t>(rings));
+        state.ibge_code = in.integer(line, 0, 99);
+        state.area = in.integer(line, 0, area_count);
+        state.label.lon = in.number(line);
+        state.label.lat = in.number(line);
+        state.rings.resize(static_cast<std::size_t>(in.integer(line, 0, 100000)));
+        state.name = line_file::rest(line);
         for (auto& ring : state.rings) {
             std::string_view size_line = in.line();
-            const int points = in.number<int>(size_line);
-            if (points < 0 || points > 10000000) in.fail("has a bad point count");
-            ring.resize(static_cast<std::size_t>(points));
+            ring.resize(static_cast<std::size_t>(in.integer(size_line, 0, 10000000)));
             for (geo_point& p : ring) {
                 std::string_view point = in.line();
-                p.lon = in.number<int>(point) * 1e-4;
-                p.lat = in.number<int>(point) * 1e-4;
+                p.lon = in.integer(point, -1800000, 1800000) * 1e-4;
+                p.lat = in.integer(point, -900000, 900000) * 1e-4;
             }
         }
     }
