@@ -12,23 +12,10 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 program="$build/bin/ruzerur"
 [ -x "$program" ] || { echo "missing $program: build the project first" >&2; exit 1; }
-for tool in Xvfb openbox import xdotool; do
-    command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb openbox imagemagick xdotool)" >&2; exit 1; }
-done
-
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-export DISPLAY=":$((70 + RANDOM % 9))"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+source docs/screen_session.sh
+start_screen 70
 QT_QPA_PLATFORM=xcb LANG=pt_BR.UTF-8 "$program" >/dev/null 2>&1 &
-pids+=($!)
+screen_pids+=($!)
 
 main=$(xdotool search --sync --onlyvisible --name '^Ruzerur - 2\.0$' | head -n 1)
 sleep 1
