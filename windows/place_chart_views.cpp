@@ -24,7 +24,7 @@ LoadedCharts load()
     const std::filesystem::path folder = exe.parent_path();
     QString tried;
     for (const std::filesystem::path& module :
-         {folder / chartModuleFile, folder.parent_path() / "lib" / "ruzerur" / chartModuleFile}) {
+         {folder / chartModuleFile, folder.parent_path() / "lib" / "ruzerur" / "modules" / chartModuleFile}) {
         if (!std::filesystem::is_regular_file(module, ec)) continue;
         // Kept loaded for the rest of the run: its charts may be on screen until the end.
         void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);

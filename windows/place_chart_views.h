@@ -36,6 +36,6 @@ inline constexpr const char* chartModuleFile = "ruzerur_charts.so";
 inline constexpr const char* chartModuleEntry = "ruzerur_place_chart_views";
 
 /// The charts, from the module beside the program (the build tree, a portable copy) or in the
-/// install's lib/ruzerur/, loaded on the first call. nullptr when it cannot be loaded; why is then
+/// install's lib/ruzerur/modules/, loaded on the first call. nullptr when it cannot be loaded; why is then
 /// in problem (the window shows its table without charts).
 PlaceChartViews* placeChartViews(QString* problem = nullptr);

@@ -20,8 +20,8 @@ id=org.ruzerur.Ruzerur
 
 [ -x "$usr/bin/ruzerur" ] || fail "not installed: /usr/bin/ruzerur"
 # The place window's charts module, where the program looks for it, with the entry it asks for.
-charts=$usr/lib/ruzerur/ruzerur_charts.so
-[ -f "$charts" ] || fail "not installed: /usr/lib/ruzerur/ruzerur_charts.so"
+charts=$usr/lib/ruzerur/modules/ruzerur_charts.so
+[ -f "$charts" ] || fail "not installed: /usr/lib/ruzerur/modules/ruzerur_charts.so"
 nm -D --defined-only "$charts" | grep -qw ruzerur_place_chart_views || fail "$charts does not give ruzerur_place_chart_views"
 
 # The data files: the files at the top of data/ but the notes, and the note on accuracy, the same
