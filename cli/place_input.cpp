@@ -214,15 +214,20 @@ bool place_input::next_point(input_place& place)
     place.lon = point_number("a longitude");
     place.lat = point_number("a latitude");
     place.alt = point_number("a altitude");
-    const std::string_view name = point_name();
+    name_place(place, point_name());
+    ++m_read;
+    return true;
+}
+
+// The place's name in UTF-8 (a name that is not UTF-8 is read as Latin-1) and the line it ends on.
+void place_input::name_place(input_place& place, std::string_view name)
+{
     if (engine::is_valid_utf8(name))
         m_place_name.assign(name);
     else
         m_place_name = engine::latin1_to_utf8(name);
     place.name = m_place_name;
     place.line = line();
-    ++m_read;
-    return true;
 }
 
 // ---- A table with a header ----------------------------------------------------------------
@@ -292,13 +297,7 @@ bool place_input::next_row(input_place& place)
     place.lon = table_number(m_fields[m_lon], "a longitude");
     place.lat = table_number(m_fields[m_lat], "a latitude");
     place.alt = table_number(m_fields[m_alt], "a altitude");
-    const std::string_view name = m_has_name ? trimmed(m_fields[m_name], " ") : std::string_view{};
-    if (engine::is_valid_utf8(name))
-        m_place_name.assign(name);
-    else
-        m_place_name = engine::latin1_to_utf8(name);
-    place.name = m_place_name;
-    place.line = line();
+    name_place(place, m_has_name ? trimmed(m_fields[m_name], " ") : std::string_view{});
     return true;
 }
 

@@ -56,6 +56,7 @@ private:
     double point_number(const char* what);
     std::string_view point_name();
     double table_number(std::string_view field, const char* what) const;
+    void name_place(input_place& place, std::string_view name);
     [[noreturn]] void fail(const std::string& what) const;
 
     std::unique_ptr<line_source> m_lines;

@@ -17,23 +17,16 @@ out=$PWD/docs/installed_program.png
 shot=$(mktemp --suffix=.png)
 chmod 666 "$shot"
 
-runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=pt_BR.UTF-8 SHOT="$shot" DESKTOP="$desktop" bash -s <<'SCRIPT'
+runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=pt_BR.UTF-8 SHOT="$shot" DESKTOP="$desktop" \
+    SESSION="$PWD/docs/screen_session.sh" bash -s <<'SCRIPT'
 set -euo pipefail
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT
-export DISPLAY=":$((90 + RANDOM % 9))"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+source "$SESSION"
+start_screen 90
 rm -f "$HOME/.local/share/Ruzerur/dados.txt"
 # As the applications menu starts it: from the desktop entry.
 gio launch "$DESKTOP" >/dev/null 2>&1 &
 main=$(xdotool search --sync --onlyvisible --name '^Ruzerur - 2\.0$' | head -n 1)
-pids+=($(xdotool getwindowpid "$main"))
+screen_pids+=($(xdotool getwindowpid "$main"))
 echo "WM_CLASS: $(xprop -id "$main" WM_CLASS | cut -d= -f2)"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$main")"
