@@ -9,20 +9,10 @@
 # Needs (Debian): xvfb openbox imagemagick xdotool
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-program="$build/bin/ruzerur"
-[ -x "$program" ] || { echo "missing $program: build the project first" >&2; exit 1; }
 source docs/screen_session.sh
 start_screen 70
-QT_QPA_PLATFORM=xcb LANG=pt_BR.UTF-8 "$program" >/dev/null 2>&1 &
-screen_pids+=($!)
-
-main=$(xdotool search --sync --onlyvisible --name '^Ruzerur - 2\.0$' | head -n 1)
-sleep 1
-# The main window's client area is 388 x 340 pixels under the menu bar; its map of area 2 lies in
-# the right half.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-menu=$((HEIGHT - 340))
+# The main window's map of area 2 lies in the right half of its client area.
+start_program "${1:-build}"
 xdotool mousemove --window "$main" 290 "$((menu + 150))" click 1
 place=$(xdotool search --sync --onlyvisible --name 'Estimativa para um local$' | head -n 1)
 sleep 1

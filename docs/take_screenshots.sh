@@ -8,19 +8,9 @@
 # Needs (Debian): xvfb openbox imagemagick xdotool
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-program="$build/bin/ruzerur"
-[ -x "$program" ] || { echo "missing $program: build the project first" >&2; exit 1; }
 source docs/screen_session.sh
 start_screen 80
-QT_QPA_PLATFORM=xcb LANG=pt_BR.UTF-8 "$program" >/dev/null 2>&1 &
-screen_pids+=($!)
-
-main=$(xdotool search --sync --onlyvisible --name '^Ruzerur - 2\.0$' | head -n 1)
-sleep 1
-# Coordinates inside the main window: its client area is 388 x 340 pixels under the menu bar.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-menu=$((HEIGHT - 340))
+start_program "${1:-build}"
 click() { xdotool mousemove --window "$main" "$1" "$((menu + $2))" click 1; sleep 0.3; }
 
 # March: three steps of the month scroll bar's right arrow.
