@@ -155,9 +155,7 @@ std::string accuracy_report_text(const normals_source& source, const fit_setting
     for (int area = 1; area <= areas; ++area)
         for (int kind = 1; kind <= kinds; ++kind)
             for (int month = 1; month <= months; ++month) {
-                const month_fit& m = fits[static_cast<std::size_t>(area)]
-                                         .kind[static_cast<std::size_t>(kind)]
-                                         .month[static_cast<std::size_t>(month)];
+                const month_fit& m = fit_of(fits, area, kind, month);
                 fewest = std::min(fewest, m.area_stations);
                 most = std::max(most, m.area_stations);
             }

@@ -52,6 +52,12 @@ struct area_fits
 /// Fits of areas 1..3 (element 0 unused).
 using all_area_fits = std::array<area_fits, areas + 1>;
 
+/// The fit of one area (1..3), kind (1..3) and month (1..12).
+inline const month_fit& fit_of(const all_area_fits& fits, int area, int kind, int month)
+{
+    return fits[static_cast<std::size_t>(area)].kind[static_cast<std::size_t>(kind)].month[static_cast<std::size_t>(month)];
+}
+
 /// Places of areas 1..3 (element 0 unused).
 using area_places = std::array<std::vector<position>, areas + 1>;
 

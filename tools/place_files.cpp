@@ -101,9 +101,7 @@ std::string accuracy_file_text(const all_area_fits& fits, const engine::altitude
     for (int area = 1; area <= areas; ++area)
         for (int kind = 1; kind <= kinds; ++kind)
             for (int month = 1; month <= months; ++month) {
-                const month_fit& m = fits[static_cast<std::size_t>(area)]
-                                         .kind[static_cast<std::size_t>(kind)]
-                                         .month[static_cast<std::size_t>(month)];
+                const month_fit& m = fit_of(fits, area, kind, month);
                 text += std::to_string(area) + ' ' + std::to_string(kind) + ' ' + std::to_string(month) + ' ' +
                         shortest_text(m.cv_rmse()) + ' ' + shortest_text(m.cv_bias()) + "\r\n";
             }
