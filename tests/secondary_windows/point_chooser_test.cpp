@@ -11,6 +11,7 @@
 
 #include "engine/app_state.h"
 #include "fakes.h"
+#include "tests/viewer/required_child.h"
 #include "windows/point_chooser.h"
 #include "windows/point_chooser_lists.h"
 #include "windows/secondary_windows.h"
@@ -85,9 +86,7 @@ PointChooser* PointChooserTest::openChooser()
 
 template <class T> T* PointChooserTest::child(const char* name) const
 {
-    T* found = m_chooser ? m_chooser->findChild<T*>(QLatin1String(name)) : nullptr;
-    if (!found) qFatal("no control %s in the chooser", name);
-    return found;
+    return requiredChild<T>(m_chooser, name);
 }
 
 void PointChooserTest::doubleClickDirectory(const QString& name) const

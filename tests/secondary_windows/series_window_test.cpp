@@ -13,6 +13,7 @@
 
 #include "engine/app_state.h"
 #include "fakes.h"
+#include "tests/viewer/required_child.h"
 #include "windows/secondary_windows.h"
 #include "windows/series_window.h"
 
@@ -78,9 +79,7 @@ SeriesWindow* SeriesWindowTest::openWindow(int area)
 
 template <class T> T* SeriesWindowTest::child(const char* name) const
 {
-    T* found = m_window ? m_window->findChild<T*>(QLatin1String(name)) : nullptr;
-    if (!found) qFatal("no control %s in the series window", name);
-    return found;
+    return requiredChild<T>(m_window, name);
 }
 
 QStringList SeriesWindowTest::boxes() const

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "tests/viewer/fake_prompts.h"
+#include "tests/viewer/required_child.h"
 #include "toolkit/twips.h"
 #include "windows/background_window.h"
 #include "windows/main_window.h"
@@ -64,9 +65,7 @@ class Form1Test final : public QObject
 private:
     template <class T = QWidget> T* control(const char* name) const
     {
-        T* found = m_form->findChild<T*>(QLatin1String(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
+        return requiredChild<T>(m_form.get(), name);
     }
     QAction* menuItem(const char* name) const { return control<QAction>(name); }
     QString text(const char* field) const { return control<QLabel>(field)->text(); }

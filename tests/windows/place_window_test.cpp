@@ -27,6 +27,7 @@
 #include "engine/runs.h"
 #include "engine/text.h"
 #include "tests/viewer/fake_prompts.h"
+#include "tests/viewer/required_child.h"
 #include "windows/main_window.h"
 #include "windows/map_picture.h"
 #include "windows/place_map.h"
@@ -81,9 +82,7 @@ class PlaceWindowTest final : public QObject
 private:
     template <class T = QWidget> T* control(const char* name) const
     {
-        T* found = m_window->findChild<T*>(QLatin1String(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
+        return requiredChild<T>(m_window, name);
     }
     QString box(const char* name) const { return control<QLineEdit>(name)->text(); }
     double number(const char* name) const { return boxNumber(box(name)).value_or(1e9); }
