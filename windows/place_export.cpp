@@ -1,8 +1,9 @@
 // place_export.cpp: what the place window writes: the report of the place in "dados.txt", shown in
 // the viewer, the table or the series as CSV, and the chart in view as a PNG picture.
+#include <functional>
+
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -10,6 +11,7 @@
 #include "engine/report_file.h"
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
+#include "viewer/saved_file.h"
 #include "windows/place_window.h"
 
 namespace {
@@ -30,17 +32,15 @@ QString chooseSaveName(QWidget* parent, const QString& filter, const QString& su
     return name;
 }
 
-// Writes through a file beside the target that takes its place only once whole, so a failure never
-// leaves a half-written file; shows the reason when it fails.
-template <class Write> bool saveWhole(QWidget* parent, const QString& name, Write write)
+// Writes through the program's one way to write a file (whole or not at all, never in place of a
+// device or a pipe); shows the reason when it fails.
+void saveWhole(QWidget* parent, const QString& name, const std::function<bool(QIODevice&)>& write)
 {
-    QSaveFile file(name);
-    const bool written = file.open(QIODevice::WriteOnly) && write(file) && file.commit();
-    if (!written)
+    const QString problem = saveChosenFile(name, write);
+    if (!problem.isEmpty())
         prompts().message(parent, PromptIcon::Exclamation, messageTitle,
                           QStringLiteral("Não foi possível gravar o arquivo\n") + name + QStringLiteral("\n\n") +
-                              file.errorString());
-    return written;
+                              problem);
 }
 
 } // namespace
@@ -83,7 +83,7 @@ void PlaceWindow::exportButton_Click()
     const std::string text = series ? engine::series_csv(m_estimate->series)
                                     : engine::climate_csv(m_estimate->climate, m_data.accuracy(), m_estimate->area);
     saveWhole(this, name,
-              [&](QSaveFile& file) { return file.write(text.data(), qint64(text.size())) == qint64(text.size()); });
+              [&](QIODevice& file) { return file.write(text.data(), qint64(text.size())) == qint64(text.size()); });
 }
 
 void PlaceWindow::imageButton_Click()
@@ -99,5 +99,5 @@ void PlaceWindow::imageButton_Click()
                                         QStringLiteral("png"));
     if (name.isEmpty()) return;
     const QPixmap picture = view->grab();
-    saveWhole(this, name, [&](QSaveFile& file) { return picture.save(&file, "PNG"); });
+    saveWhole(this, name, [&](QIODevice& file) { return picture.save(&file, "PNG"); });
 }

@@ -22,6 +22,7 @@
 #include "engine/text.h"
 #include "toolkit/close_reason.h"
 #include "toolkit/main_window_link.h"
+#include "toolkit/name_box.h"
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
 
@@ -105,6 +106,7 @@ void SeriesWindow::createControls()
     Frame4->setGeometry(twips::rect(120, 3480, 4935, 735));
     nome = new QLineEdit(Frame4);
     nome->setObjectName(QStringLiteral("nome"));
+    keepNameOnOneLine(nome);
     nome->setGeometry(twips::rect(240, 240, 4455, 360));
     QFont larger = nome->font();
     larger.setPointSizeF(9.75);

@@ -1,9 +1,12 @@
 // Tests of the coefficient files the tools write: the program reads back exactly what was fitted.
 #include "tools/coefficient_files.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/coefficients.h"
+#include "special_files.h"
 #include "tool_test_support.h"
 #include "tools/output_file.h"
 #include "tools/tool_error.h"
@@ -66,6 +69,29 @@ TEST_F(CoefficientFiles, AFailedWriteLeavesTheOldFileAlone)
     write_output_file(dir / "old.txt", "new");
     EXPECT_EQ(tool_test::read_file(dir / "old.txt"), "new");
     EXPECT_FALSE(std::filesystem::exists(dir / "old.txt.partial"));
+}
+
+// The tools write as the command line does (the program's one way to write a file): a pipe is
+// written into and stays a pipe, a folder is refused, and nothing of their own is left.
+TEST_F(CoefficientFiles, APipeIsWrittenIntoAndAFolderRefused)
+{
+    ASSERT_EQ(special_files::make_pipe(dir / "fila"), "");
+    std::string piped;
+    std::thread reader([&] { piped = tool_test::read_file(dir / "fila"); });
+    write_output_file(dir / "fila", "linhas\r\n");
+    reader.join();
+    EXPECT_EQ(piped, "linhas\r\n");
+    EXPECT_EQ(std::filesystem::status(dir / "fila").type(), std::filesystem::file_type::fifo);
+    std::filesystem::create_directory(dir / "pasta");
+    try {
+        write_output_file(dir / "pasta", "x");
+        ADD_FAILURE() << "a folder was written";
+    } catch (const tool_error& e) {
+        EXPECT_EQ(std::string(e.what()), (dir / "pasta").string() + ": é uma pasta");
+    }
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 2u);
 }
 
 } // namespace

@@ -8,11 +8,17 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/coefficients.h"
 #include "engine/locations.h"
 #include "engine/runs.h"
 #include "engine/series.h"
+#include "special_files.h"
 #include "tests/viewer/fake_prompts.h"
 #include "viewer/csv_export.h"
 #include "viewer/report_viewer.h"
@@ -192,6 +198,62 @@ private slots:
         QCOMPARE(m_prompts.messages.constLast().text,
                  QStringLiteral("Erro tentando exportar arquivo, tente novamente."));
         QVERIFY(QFileInfo(path(QStringLiteral("pasta"))).isDir());
+    }
+
+    // What is not a regular file is refused with the export's message after "Sim", and left as it
+    // was: once a device node, a pipe or a link to either was replaced by the table, without a word.
+    void specialTargetIsRefusedAndLeftAlone_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("pipe") << QStringLiteral("fila") << QStringLiteral("fila");
+        QTest::newRow("link to a pipe") << QStringLiteral("para_fila") << QStringLiteral("fila");
+        QTest::newRow("device node") << QStringLiteral("nulo") << QStringLiteral("nulo");
+        QTest::newRow("link to a device node") << QStringLiteral("para_nulo") << QStringLiteral("nulo");
+        QTest::newRow("full disk") << QStringLiteral("cheio/velho.csv") << QStringLiteral("cheio/velho.csv");
+    }
+
+    void specialTargetIsRefusedAndLeftAlone()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, kept);
+        std::string skipped;
+        std::optional<special_files::scratch_mount> mount;
+        if (kept == QStringLiteral("fila")) skipped = special_files::make_pipe(path(kept).toStdString());
+        if (kept == QStringLiteral("nulo")) skipped = special_files::make_null_device(path(kept).toStdString());
+        if (kept.startsWith(QStringLiteral("cheio"))) {
+            QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("cheio")));
+            mount.emplace(path(QStringLiteral("cheio")).toStdString(), 16 * 1024);
+            skipped = mount->skipped();
+            if (skipped.empty()) QVERIFY(QFile(path(kept)).open(QIODevice::WriteOnly));
+        }
+        if (!skipped.empty()) QSKIP(skipped.c_str());
+        if (target != kept) QVERIFY(QFile::link(path(kept), path(target)));
+        struct stat before = {};
+        QCOMPARE(::lstat(path(kept).toLocal8Bit().constData(), &before), 0);
+
+        // Enough places for a table larger than the small disk.
+        std::string points = "400\r\n";
+        for (int i = 0; i < 400; ++i) points += "-44.1 -2.5 " + std::to_string(i) + " Lugar " + std::to_string(i) + "\r\n";
+        QFile file(path(QStringLiteral("muitos.dat")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(points.data(), qint64(points.size())) > 0);
+        file.close();
+        engine::run_point_estimate(m_state, path(QStringLiteral("muitos.dat")).toStdString(), [this] { show(); });
+        m_prompts.answer = true;
+        ::alarm(60); // a pipe opened by mistake would block for ever
+        exportTo(target, 1);
+        ::alarm(0);
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QCOMPARE(m_prompts.messages.constLast().text, QStringLiteral("Erro tentando exportar arquivo, tente novamente."));
+        struct stat after = {};
+        QCOMPARE(::lstat(path(kept).toLocal8Bit().constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(QFileInfo(path(target)).isSymLink(), target != kept);
+        if (mount)
+            QCOMPARE(QDir(path(QStringLiteral("cheio"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("velho.csv")});
     }
 };
 

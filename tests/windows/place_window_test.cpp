@@ -1,6 +1,8 @@
 // place_window_test.cpp: the window "Estimativa para um local" on the shipped data, opened from the
 // main window: search, map clicks, the climograph and its warnings, the report and the exports.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCompleter>
@@ -19,6 +21,10 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/coefficients.h"
 #include "engine/fit_quality.h"
@@ -26,6 +32,7 @@
 #include "engine/place_csv.h"
 #include "engine/runs.h"
 #include "engine/text.h"
+#include "special_files.h"
 #include "tests/viewer/fake_prompts.h"
 #include "tests/viewer/required_child.h"
 #include "windows/main_window.h"
@@ -366,6 +373,112 @@ private slots:
         const QImage saved(m_prompts.fileName, "PNG");
         QCOMPARE(saved.size(), control<QChartView>("seriesChart")->grab().size());
         QCOMPARE(dir.entryList(QDir::Files).size(), before.size() + 2);
+    }
+
+    // What is not a regular file is refused with the window's message, in Portuguese, and left as
+    // it was: once a device node or a pipe (or a link to one) was replaced by the table or the
+    // picture after "Sim", without a word; and Qt's English reasons ended the message.
+    void exportsRefuseWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("reason");
+        for (const QString& button : {QStringLiteral("exportButton"), QStringLiteral("imageButton")}) {
+            const QString what = button == QStringLiteral("exportButton") ? QStringLiteral("CSV ") : QStringLiteral("PNG ");
+            QTest::newRow(qPrintable(what + "pipe")) << button << "pipe" << false << "não é um arquivo comum (é um pipe)";
+            QTest::newRow(qPrintable(what + "link to a pipe")) << button << "pipe" << true << "não é um arquivo comum (é um pipe)";
+            QTest::newRow(qPrintable(what + "device")) << button << "device" << false
+                                                      << "não é um arquivo comum (é um dispositivo)";
+            QTest::newRow(qPrintable(what + "link to a device")) << button << "device" << true
+                                                                << "não é um arquivo comum (é um dispositivo)";
+            QTest::newRow(qPrintable(what + "read-only folder")) << button << "read-only" << false << "não foi possível criar: ";
+            QTest::newRow(qPrintable(what + "full disk")) << button << "full" << false
+                                                         << "não foi possível gravar: sem espaço no dispositivo";
+        }
+    }
+
+    void exportsRefuseWhatIsNotARegularFile()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, made);
+        QFETCH(bool, linked);
+        QFETCH(QString, reason);
+        const QString suffix = button == QStringLiteral("exportButton") ? QStringLiteral(".csv") : QStringLiteral(".png");
+        const QString folder = m_dir->filePath(QStringLiteral("alvo"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString kept = folder + QStringLiteral("/velho") + suffix;
+        std::optional<special_files::scratch_mount> mount;
+        std::optional<special_files::read_only_folder> readOnly;
+        std::string skipped;
+        if (made == QStringLiteral("pipe")) skipped = special_files::make_pipe(kept.toStdString());
+        if (made == QStringLiteral("device")) skipped = special_files::make_null_device(kept.toStdString());
+        if (made == QStringLiteral("full")) {
+            mount.emplace(folder.toStdString(), 16 * 1024);
+            skipped = mount->skipped();
+        }
+        if (skipped.empty() && (made == QStringLiteral("full") || made == QStringLiteral("read-only"))) {
+            // On the small disk the old file takes all the room there is: the table is short.
+            QFile old(kept);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("velho") == 5);
+            if (made == QStringLiteral("full"))
+                while (old.write(QByteArray(512, 'v')) == 512 && old.flush()) {
+                }
+        }
+        if (made == QStringLiteral("read-only")) {
+            readOnly.emplace(folder.toStdString());
+            skipped = readOnly->skipped();
+        }
+        if (!skipped.empty()) QSKIP(skipped.c_str());
+        const QString target = linked ? m_dir->filePath(QStringLiteral("para") + suffix) : kept;
+        if (linked) QVERIFY(QFile::link(kept, target));
+        struct stat before = {};
+        QCOMPARE(::lstat(kept.toLocal8Bit().constData(), &before), 0);
+
+        pickSeatNamed("Campina Grande");
+        m_prompts.fileName = target;
+        m_prompts.answer = true;
+        ::alarm(60); // a pipe opened by mistake would block for ever
+        QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
+        ::alarm(0);
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QCOMPARE(m_prompts.messages.last().text.section(QLatin1Char('\n'), 0, 2),
+                 QStringLiteral("Não foi possível gravar o arquivo\n") + target + QStringLiteral("\n"));
+        QVERIFY2(m_prompts.messages.last().text.section(QLatin1Char('\n'), 3).startsWith(reason),
+                 qPrintable(m_prompts.messages.last().text));
+        struct stat after = {};
+        QCOMPARE(::lstat(kept.toLocal8Bit().constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(QFileInfo(target).isSymLink(), linked);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("velho") + suffix});
+    }
+
+    // A name pasted with line breaks or tabs is one line of words: once a line of its own in the
+    // report.
+    void pastedNameIsKeptToOneLine()
+    {
+        auto* name = control<QLineEdit>("nameBox");
+        name->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Patos\r\nLinha\tfalsa\u2028fim"));
+        name->paste();
+        QCOMPARE(name->text(), QStringLiteral("Patos  Linha falsa fim"));
+    }
+
+    // The report's name is held to the 1,000 characters every other route takes: once a name of
+    // 5,000 characters went into the report.
+    void reportRefusesANameOfMoreThanAThousandCharacters()
+    {
+        pickSeatNamed("Campina Grande");
+        control<QLineEdit>("nameBox")->setText(QString(5000, QLatin1Char('n')));
+        QTest::mouseClick(control<QPushButton>("reportButton"), Qt::LeftButton);
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QCOMPARE(m_prompts.messages.last().text,
+                 QStringLiteral("Não foi possível gravar ou mostrar o relatório do local:\n"
+                                "nome digitado: o nome tem mais de 1000 caracteres"));
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("dados.txt"))));
     }
 
     void missingDataFilesAreNamedOnce()

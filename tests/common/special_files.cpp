@@ -1,0 +1,94 @@
+// special_files.cpp: pipes, device nodes, read-only folders and full file systems for the tests.
+#include "special_files.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace special_files {
+
+namespace {
+
+std::string failed(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// Moves this process into a mount namespace of its own, once, with nothing shared back, so its
+// mounts are seen by it and its children alone and end with them. Empty when done.
+const std::string& own_mount_namespace()
+{
+    static const std::string problem = []() -> std::string {
+        if (::geteuid() != 0) return "only root may mount a file system";
+        if (::unshare(CLONE_NEWNS) != 0) return failed("unshare(CLONE_NEWNS)");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return failed("mount --make-rprivate /");
+        return {};
+    }();
+    return problem;
+}
+
+} // namespace
+
+std::string make_pipe(const std::filesystem::path& path)
+{
+    return ::mkfifo(path.c_str(), 0644) == 0 ? std::string() : failed("mkfifo");
+}
+
+std::string make_null_device(const std::filesystem::path& path)
+{
+    if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+        return failed("mknod (only root may make a device node)");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const std::string why = failed("open of a device node (a file system mounted nodev?)");
+        ::unlink(path.c_str());
+        return why;
+    }
+    ::close(fd);
+    return {};
+}
+
+scratch_mount::scratch_mount(const std::filesystem::path& folder, std::size_t size)
+    : m_folder(folder), m_skipped(own_mount_namespace())
+{
+    if (!m_skipped.empty()) return;
+    const std::string options = "size=" + std::to_string(size) + ",mode=0777";
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+        m_skipped = failed("mount -t tmpfs");
+}
+
+scratch_mount::~scratch_mount()
+{
+    if (m_skipped.empty()) ::umount2(m_folder.c_str(), MNT_DETACH);
+}
+
+read_only_folder::read_only_folder(const std::filesystem::path& folder) : m_folder(folder)
+{
+    if (::geteuid() == 0) {
+        m_skipped = own_mount_namespace();
+        if (!m_skipped.empty()) return;
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            m_skipped = failed("mount --bind");
+            return;
+        }
+        m_mounted = true;
+        if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            m_skipped = failed("mount -o remount,bind,ro");
+        return;
+    }
+    if (::chmod(folder.c_str(), 0555) != 0) m_skipped = failed("chmod");
+}
+
+read_only_folder::~read_only_folder()
+{
+    if (m_mounted) ::umount2(m_folder.c_str(), MNT_DETACH);
+    ::chmod(m_folder.c_str(), 0755);
+}
+
+} // namespace special_files

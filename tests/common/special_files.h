@@ -1,0 +1,58 @@
+// special_files.h: what the tests of the writers put where a file is written: pipes, device nodes,
+// read-only folders, full file systems. Free of any test framework, for the Qt tests as well.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace special_files {
+
+/// Makes a named pipe at path. Empty on success, otherwise why it could not.
+std::string make_pipe(const std::filesystem::path& path);
+
+/// Makes a node of the null device (character device 1, 3) at path, which takes and drops any
+/// bytes written to it. Only root may make one, and only where the file system lets device nodes
+/// be opened. Empty on success, otherwise why it could not (for the message of a skipped test).
+std::string make_null_device(const std::filesystem::path& path);
+
+/// A small file system (tmpfs) mounted on an empty folder for as long as this lives, in a mount
+/// namespace of this process's own (so nothing of it is seen outside the test and its children):
+/// a full disk, on which writes past size bytes fail with ENOSPC. Only a process that may mount
+/// (root, with CAP_SYS_ADMIN) gets one; skipped() says why not otherwise.
+class scratch_mount
+{
+public:
+    scratch_mount(const std::filesystem::path& folder, std::size_t size);
+    ~scratch_mount();
+    scratch_mount(const scratch_mount&) = delete;
+    scratch_mount& operator=(const scratch_mount&) = delete;
+
+    /// Why no file system could be mounted; empty when one is.
+    const std::string& skipped() const { return m_skipped; }
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_skipped;
+};
+
+/// A folder in which no file can be made, for as long as this lives, its files still there: the
+/// folder mounted again on itself read-only where the process may mount (root), otherwise the
+/// folder without its write permission (which binds every user but root). skipped() says why
+/// neither works.
+class read_only_folder
+{
+public:
+    explicit read_only_folder(const std::filesystem::path& folder);
+    ~read_only_folder();
+    read_only_folder(const read_only_folder&) = delete;
+    read_only_folder& operator=(const read_only_folder&) = delete;
+
+    const std::string& skipped() const { return m_skipped; }
+
+private:
+    std::filesystem::path m_folder;
+    bool m_mounted = false;
+    std::string m_skipped;
+};
+
+} // namespace special_files
