@@ -259,8 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Once read as -44.28, one sign taken off and the other kept.
         refused_case{"PlusAndMinusInATable", "lon,lat,alt\r\n+-44.28,-2.53,51\r\n",
                      "2: a longitude não é um número: \"+-44.28\""},
-        refused_case{"PlusAndMinusInAPointFile", "1\r\n-44.28 +-2.53 51 Um\r\n",
-                     "2: a latitude não é um número: \"+-2.53\""},
+        // In the program's point file an item that begins with a plus is no number at all.
+        refused_case{"PlusAndMinusInAPointFile", "1\r\n-44.28 -+2.53 51 Um\r\n",
+                     "2: a latitude não é um número: \"-+2.53\""},
+        refused_case{"PlusInAPointFile", "1\r\n-44.28 +-2.53 51 Um\r\n",
+                     "2: esperava a latitude, encontrado \"+-2.53 51 Um\""},
         refused_case{"PlusAndMinusWithADecimalComma", "lon;lat;alt\r\n-44,28;-+2,53;51\r\n",
                      "2: a latitude não é um número: \"-+2,53\""},
         // Once a line of its own in a report.

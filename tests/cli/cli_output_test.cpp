@@ -140,13 +140,11 @@ TEST_P(CliOutput, NothingButARegularFileIsReplaced)
     const std::string input = many_places(3000);
     const std::string expected = run({"pontos", "--area", "2"}, input).out;
     ASSERT_GT(expected.size(), 200'000u);
-    // A pipe is read to its end by another process, as a shell's reader would.
-    std::string piped;
-    std::thread reader;
-    if (c.target == standing::pipe || c.target == standing::link_to_pipe)
-        reader = std::thread([&] { piped = read_file(written); });
+    // A pipe is read to its end as a shell's reader would.
+    std::optional<special_files::pipe_reader> reader;
+    if (c.target == standing::pipe || c.target == standing::link_to_pipe) reader.emplace(written);
     const run_result r = run({"pontos", "--area", "2", "--saida", target.string()}, input);
-    if (reader.joinable()) reader.join();
+    const std::string piped = reader ? reader->bytes() : std::string();
     const std::set<std::string> folder_after = entries(folder);
     read_only.reset();
 
@@ -186,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Targets, CliOutput, testing::ValuesIn(output_cases),
 // the system's /dev/null replaced by a regular file.
 TEST_F(CliOutput, TheNullDeviceTakesTheOutput)
 {
+    // Where the test runs as root, the system's /dev/null is first made a mount point of itself,
+    // which no rename can replace, in case the program under test tries.
+    if (const std::string why = special_files::keep_from_replacement("/dev/null"); !why.empty())
+        GTEST_SKIP() << "the system's /dev/null cannot be kept safe: " << why;
     const file_id before = id_of("/dev/null");
     const run_result r = run({"pontos", "--area", "2", "--saida", "/dev/null"}, many_places(10));
     EXPECT_EQ(r.status, 0) << r.err;

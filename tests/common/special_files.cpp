@@ -2,6 +2,7 @@
 #include "special_files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -40,6 +41,42 @@ std::string make_pipe(const std::filesystem::path& path)
     return ::mkfifo(path.c_str(), 0644) == 0 ? std::string() : failed("mkfifo");
 }
 
+pipe_reader::pipe_reader(const std::filesystem::path& pipe)
+    : m_fd(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+{
+    m_thread = std::thread([this] {
+        bool writer_came = false;
+        while (m_fd >= 0) {
+            pollfd poll_fd{m_fd, POLLIN, 0};
+            ::poll(&poll_fd, 1, 20);
+            char block[65536];
+            const ssize_t got = ::read(m_fd, block, sizeof block);
+            if (got > 0) {
+                m_bytes.append(block, static_cast<std::size_t>(got));
+                writer_came = true;
+                continue;
+            }
+            // A pipe that never had a writer hangs up nothing: the stop flag ends the wait then.
+            if (got == 0 && (poll_fd.revents & POLLHUP)) break;
+            if (m_stop && (!writer_came || got == 0)) break;
+        }
+    });
+}
+
+pipe_reader::~pipe_reader()
+{
+    bytes();
+}
+
+std::string pipe_reader::bytes()
+{
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    return m_bytes;
+}
+
 std::string make_null_device(const std::filesystem::path& path)
 {
     if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
@@ -51,6 +88,14 @@ std::string make_null_device(const std::filesystem::path& path)
         return why;
     }
     ::close(fd);
+    return {};
+}
+
+std::string keep_from_replacement(const std::filesystem::path& path)
+{
+    if (::geteuid() != 0) return {}; // only root may replace a file of the system
+    if (const std::string& problem = own_mount_namespace(); !problem.empty()) return problem;
+    if (::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) return failed("mount --bind");
     return {};
 }
 

@@ -2,18 +2,48 @@
 // read-only folders, full file systems. Free of any test framework, for the Qt tests as well.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace special_files {
 
 /// Makes a named pipe at path. Empty on success, otherwise why it could not.
 std::string make_pipe(const std::filesystem::path& path);
 
+/// Reads a named pipe to its end on a thread of its own, as a shell's reader would, from the moment
+/// it is made: a writer may then open the pipe without waiting. bytes() returns what came once the
+/// writer has closed it, or at once when no writer ever came (a test whose writer replaced the
+/// pipe by mistake fails instead of waiting for ever).
+class pipe_reader
+{
+public:
+    explicit pipe_reader(const std::filesystem::path& pipe);
+    ~pipe_reader();
+    pipe_reader(const pipe_reader&) = delete;
+    pipe_reader& operator=(const pipe_reader&) = delete;
+
+    /// Call once the writer is done.
+    std::string bytes();
+
+private:
+    int m_fd = -1;
+    std::atomic<bool> m_stop{false};
+    std::string m_bytes;
+    std::thread m_thread;
+};
+
 /// Makes a node of the null device (character device 1, 3) at path, which takes and drops any
 /// bytes written to it. Only root may make one, and only where the file system lets device nodes
 /// be opened. Empty on success, otherwise why it could not (for the message of a skipped test).
 std::string make_null_device(const std::filesystem::path& path);
+
+/// Makes path (in this process's own mount namespace, root only) a mount point of itself, which no
+/// rename can replace: a test that names a file of the system, such as /dev/null, as where a
+/// program writes cannot destroy it should the program try to replace it (the program then fails
+/// with EBUSY instead). Empty when done, or when there is no need (not root); otherwise why not.
+std::string keep_from_replacement(const std::filesystem::path& path);
 
 /// A small file system (tmpfs) mounted on an empty folder for as long as this lives, in a mount
 /// namespace of this process's own (so nothing of it is seen outside the test and its children):

@@ -120,35 +120,6 @@ std::set<std::string> entries(const fs::path& folder)
     return names;
 }
 
-// Reads a pipe to its end on a thread of its own, while the write under test opens it.
-class pipe_reader
-{
-public:
-    explicit pipe_reader(const fs::path& pipe)
-        : m_thread([this, pipe] {
-              const int fd = ::open(pipe.c_str(), O_RDONLY | O_CLOEXEC);
-              char block[65536];
-              for (ssize_t got; fd >= 0 && (got = ::read(fd, block, sizeof block)) > 0;)
-                  m_bytes.append(block, static_cast<std::size_t>(got));
-              if (fd >= 0) ::close(fd);
-          })
-    {
-    }
-    std::string bytes()
-    {
-        m_thread.join();
-        return m_bytes;
-    }
-    ~pipe_reader()
-    {
-        if (m_thread.joinable()) m_thread.join();
-    }
-
-private:
-    std::string m_bytes;
-    std::thread m_thread;
-};
-
 class OutputFile : public test_support::temp_dir_test,
                    public testing::WithParamInterface<std::tuple<write_case, output_rule, temporary_kind>>
 {
@@ -225,7 +196,7 @@ TEST_P(OutputFile, TableOfTargets)
     const std::set<std::string> folder_before = entries(folder);
 
     const std::string bytes = new_bytes();
-    std::optional<pipe_reader> reader;
+    std::optional<special_files::pipe_reader> reader;
     const bool into_pipe = expected == outcome::written_into &&
                            (c.target == standing::pipe || c.target == standing::link_to_pipe);
     if (into_pipe) reader.emplace(linked ? other : target);

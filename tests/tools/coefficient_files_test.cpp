@@ -1,8 +1,6 @@
 // Tests of the coefficient files the tools write: the program reads back exactly what was fitted.
 #include "tools/coefficient_files.h"
 
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "engine/coefficients.h"
@@ -76,11 +74,9 @@ TEST_F(CoefficientFiles, AFailedWriteLeavesTheOldFileAlone)
 TEST_F(CoefficientFiles, APipeIsWrittenIntoAndAFolderRefused)
 {
     ASSERT_EQ(special_files::make_pipe(dir / "fila"), "");
-    std::string piped;
-    std::thread reader([&] { piped = tool_test::read_file(dir / "fila"); });
+    special_files::pipe_reader reader(dir / "fila");
     write_output_file(dir / "fila", "linhas\r\n");
-    reader.join();
-    EXPECT_EQ(piped, "linhas\r\n");
+    EXPECT_EQ(reader.bytes(), "linhas\r\n");
     EXPECT_EQ(std::filesystem::status(dir / "fila").type(), std::filesystem::file_type::fifo);
     std::filesystem::create_directory(dir / "pasta");
     try {

@@ -240,8 +240,10 @@ private slots:
         file.close();
         engine::run_point_estimate(m_state, path(QStringLiteral("muitos.dat")).toStdString(), [this] { show(); });
         m_prompts.answer = true;
+        m_prompts.fileName = path(target);
+        m_prompts.chosenFilter = 1;
         ::alarm(60); // a pipe opened by mistake would block for ever
-        exportTo(target, 1);
+        exportAction()->trigger();
         ::alarm(0);
         QCOMPARE(m_prompts.messages.size(), 1);
         QCOMPARE(m_prompts.messages.constLast().text, QStringLiteral("Erro tentando exportar arquivo, tente novamente."));
@@ -252,7 +254,7 @@ private slots:
         QCOMPARE(after.st_size, before.st_size);
         QCOMPARE(QFileInfo(path(target)).isSymLink(), target != kept);
         if (mount)
-            QCOMPARE(QDir(path(QStringLiteral("cheio"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QCOMPARE(QDir(path(QStringLiteral("cheio"))).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList{QStringLiteral("velho.csv")});
     }
 };

@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(m_prompts.messages.size(), 1);
         QCOMPARE(m_prompts.messages[0].text, QStringLiteral("Erro tentando fechar arquivo, tente novamente."));
         QCOMPARE(readFile(folder + QStringLiteral("/velho.txt")), QByteArray("velho"));
-        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("velho.txt")});
     }
 

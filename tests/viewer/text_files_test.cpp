@@ -68,8 +68,12 @@ private slots:
         QByteArray binary;
         for (int i = 0; i < 256; ++i)
             if (i != '\r' && i != '\n') binary += char(i);
+        // Not text: saved as it was read, without the line end a text gets.
         QTest::newRow("binary, every byte")
-            << binary << QString::fromLatin1(binary) << TextFormat{Encoding::Latin1, LineEnd::CrLf} << binary + "\r\n";
+            << binary << QString::fromLatin1(binary) << TextFormat{Encoding::Latin1, LineEnd::CrLf, true} << binary;
+        QTest::newRow("binary with lone LFs and CR LF")
+            << QByteArray("\x89PNG\r\n\x1A\n\0\r", 10) << QString::fromLatin1("\x89PNG\n\x1A\n\0\n", 9)
+            << TextFormat{Encoding::Latin1, LineEnd::CrLf, true} << QByteArray("\x89PNG\r\n\x1A\n\0\r", 10);
     }
 
     void savedUnchangedKeepsItsBytes()
@@ -81,11 +85,11 @@ private slots:
         const ViewerText read = decodeViewerText(bytes);
         QCOMPARE(read.text, shown);
         QVERIFY(read.format == format);
-        QCOMPARE(encodeViewerText(read.text, read.format), saved);
+        QCOMPARE(read.format.notText ? read.asRead : encodeViewerText(read.text, read.format), saved);
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f.txt"));
-        QVERIFY(writeViewerText(path, read.text, read.format));
+        QVERIFY(read.format.notText ? writeViewerBytes(path, read.asRead) : writeViewerText(path, read.text, read.format));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), saved);
@@ -126,7 +130,7 @@ private slots:
     // UTF-8. They are kept to be saved as they are.
     void bytesThatAreNotTextAreKeptAsRead()
     {
-        const QByteArray nul("a\0b\n", 4), controls("Cear\xE1\x01\n"), text("Cear\xE1\t\f\r\n\x1B[0m\n");
+        const QByteArray nul("a\0b\n", 4), controls("Cear\xE1\x01\n"), text("Cear\xE1\t\f\v\r\n");
         QVERIFY(decodeViewerText(nul).format.notText);
         QCOMPARE(decodeViewerText(nul).asRead, nul);
         QVERIFY(decodeViewerText(controls).format.notText);
