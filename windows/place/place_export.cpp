@@ -12,7 +12,7 @@
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
 #include "viewer/saved_file.h"
-#include "windows/place_window.h"
+#include "windows/place/place_window.h"
 
 namespace {
 
