@@ -21,6 +21,9 @@ namespace {
 
 using namespace cli_test;
 namespace fs = std::filesystem;
+using special_files::entries;
+using special_files::file_id;
+using special_files::id_of;
 
 // Places enough for a table of about a megabyte: more than a small file system takes.
 std::string many_places(int count)
@@ -30,29 +33,9 @@ std::string many_places(int count)
     return input;
 }
 
-std::set<std::string> entries(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
 
-struct file_id
-{
-    dev_t device;
-    ino_t inode;
-    mode_t mode;
-    friend bool operator==(const file_id&, const file_id&) = default;
-};
 
-file_id id_of(const fs::path& path)
-{
-    struct stat info = {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return {info.st_dev, info.st_ino, info.st_mode};
-}
-
-enum class standing { regular_file, link_to_file, folder, pipe, link_to_pipe, device, link_to_device, read_only_folder, full_disk };
+using special_files::standing;
 enum class outcome { replaced, written_through, written_into, refused, failed };
 
 struct output_case
@@ -89,52 +72,12 @@ TEST_P(CliOutput, NothingButARegularFileIsReplaced)
 {
     const output_case& c = GetParam();
     const fs::path folder = dir / "pasta";
-    fs::create_directory(folder);
-    const fs::path target = folder / "saida.csv";
-    fs::path other;
-    std::optional<special_files::scratch_mount> mount;
-    std::optional<special_files::read_only_folder> read_only;
-    std::string skipped;
-    switch (c.target) {
-    case standing::regular_file:
-        write_file(target, "antigo");
-        break;
-    case standing::link_to_file:
-        other = dir / "outro.csv";
-        write_file(other, "antigo");
-        break;
-    case standing::folder:
-        fs::create_directory(target);
-        break;
-    case standing::pipe:
-        skipped = special_files::make_pipe(target);
-        break;
-    case standing::link_to_pipe:
-        other = dir / "fila";
-        skipped = special_files::make_pipe(other);
-        break;
-    case standing::device:
-        skipped = special_files::make_null_device(target);
-        break;
-    case standing::link_to_device:
-        other = dir / "nulo";
-        skipped = special_files::make_null_device(other);
-        break;
-    case standing::read_only_folder:
-        write_file(target, "antigo");
-        read_only.emplace(folder);
-        skipped = read_only->skipped();
-        break;
-    case standing::full_disk:
-        mount.emplace(folder, 64 * 1024);
-        skipped = mount->skipped();
-        if (skipped.empty()) write_file(target, "antigo");
-        break;
-    }
-    if (!skipped.empty()) GTEST_SKIP() << skipped;
-    if (!other.empty()) fs::create_symlink(other, target);
-    const fs::path written = other.empty() ? target : other;
+    special_files::writer_target made(c.target, folder, "saida.csv", "antigo");
+    if (!made.skipped().empty()) GTEST_SKIP() << made.skipped();
+    const fs::path& target = made.path();
+    const fs::path& written = made.named();
     const file_id before = id_of(written);
+    const std::string old_content = fs::is_regular_file(written) ? read_file(written) : std::string();
     const std::set<std::string> folder_before = entries(folder);
 
     const std::string input = many_places(3000);
@@ -146,7 +89,7 @@ TEST_P(CliOutput, NothingButARegularFileIsReplaced)
     const run_result r = run({"pontos", "--area", "2", "--saida", target.string()}, input);
     const std::string piped = reader ? reader->bytes() : std::string();
     const std::set<std::string> folder_after = entries(folder);
-    read_only.reset();
+    made.release();
 
     switch (c.expected) {
     case outcome::replaced:
@@ -158,7 +101,7 @@ TEST_P(CliOutput, NothingButARegularFileIsReplaced)
     case outcome::written_into:
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(id_of(written), before) << "still the pipe or the device node it was";
-        EXPECT_EQ(fs::is_symlink(target), !other.empty());
+        EXPECT_EQ(fs::is_symlink(target), made.linked());
         if (c.target == standing::pipe || c.target == standing::link_to_pipe) {
             EXPECT_EQ(piped, expected);
         }
@@ -169,7 +112,7 @@ TEST_P(CliOutput, NothingButARegularFileIsReplaced)
         EXPECT_EQ(r.err.rfind("ruzerur-cli: " + target.string() + c.says, 0), 0u) << r.err;
         EXPECT_EQ(id_of(written), before);
         if (fs::is_regular_file(written)) {
-            EXPECT_EQ(read_file(written), "antigo");
+            EXPECT_EQ(read_file(written), old_content);
         }
         break;
     }

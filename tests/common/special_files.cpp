@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 namespace special_files {
 
@@ -35,6 +36,20 @@ const std::string& own_mount_namespace()
 }
 
 } // namespace
+
+file_id id_of(const std::filesystem::path& path)
+{
+    struct stat info = {};
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    return {info.st_dev, info.st_ino, info.st_mode, info.st_size};
+}
+
+std::set<std::string> entries(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
 
 std::string make_pipe(const std::filesystem::path& path)
 {
@@ -134,6 +149,85 @@ read_only_folder::~read_only_folder()
 {
     if (m_mounted) ::umount2(m_folder.c_str(), MNT_DETACH);
     ::chmod(m_folder.c_str(), 0755);
+}
+
+namespace {
+
+void write_bytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Appends to path until its file system is full.
+void fill(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const std::string block(4096, 'v');
+    while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+}
+
+} // namespace
+
+writer_target::writer_target(standing what, const std::filesystem::path& folder, const std::string& name,
+                             const std::string& old)
+    : m_path(folder / name), m_named(m_path)
+{
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path beside = folder.parent_path();
+    switch (what) {
+    case standing::nothing:
+        break;
+    case standing::regular_file:
+        write_bytes(m_path, old);
+        break;
+    case standing::link_to_file:
+        m_named = beside / ("outro_" + name);
+        write_bytes(m_named, old);
+        break;
+    case standing::link_to_nothing:
+        m_named = beside / ("nada_" + name);
+        break;
+    case standing::folder:
+        std::filesystem::create_directory(m_path);
+        break;
+    case standing::pipe:
+        m_skipped = make_pipe(m_path);
+        break;
+    case standing::link_to_pipe:
+        m_named = beside / ("fila_" + name);
+        m_skipped = make_pipe(m_named);
+        break;
+    case standing::device:
+        m_skipped = make_null_device(m_path);
+        break;
+    case standing::link_to_device:
+        m_named = beside / ("nulo_" + name);
+        m_skipped = make_null_device(m_named);
+        break;
+    case standing::read_only_folder:
+        write_bytes(m_path, old);
+        m_read_only = std::make_unique<read_only_folder>(folder);
+        m_skipped = m_read_only->skipped();
+        break;
+    case standing::full_disk:
+        m_mount = std::make_unique<scratch_mount>(folder, 64 * 1024);
+        m_skipped = m_mount->skipped();
+        if (m_skipped.empty()) {
+            write_bytes(m_path, old);
+            fill(m_path);
+        }
+        break;
+    }
+    if (m_skipped.empty() && linked()) std::filesystem::create_symlink(m_named, m_path);
+}
+
+writer_target::~writer_target() = default;
+
+void writer_target::release()
+{
+    m_read_only.reset();
 }
 
 } // namespace special_files

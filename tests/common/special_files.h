@@ -2,12 +2,32 @@
 // read-only folders, full file systems. Free of any test framework, for the Qt tests as well.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
 namespace special_files {
+
+/// What tells one file from another and what it is (lstat: a link is itself); all zero when nothing
+/// is there.
+struct file_id
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    off_t size = 0;
+    friend bool operator==(const file_id&, const file_id&) = default;
+};
+
+file_id id_of(const std::filesystem::path& path);
+
+/// The names in folder, hidden ones too.
+std::set<std::string> entries(const std::filesystem::path& folder);
 
 /// Makes a named pipe at path. Empty on success, otherwise why it could not.
 std::string make_pipe(const std::filesystem::path& path);
@@ -83,6 +103,51 @@ private:
     std::filesystem::path m_folder;
     bool m_mounted = false;
     std::string m_skipped;
+};
+
+/// What stands where a writer under test writes.
+enum class standing {
+    nothing,
+    regular_file,
+    link_to_file,
+    link_to_nothing,
+    folder,
+    pipe,
+    link_to_pipe,
+    device,
+    link_to_device,
+    read_only_folder, ///< a regular file in a folder where nothing can be made
+    full_disk,        ///< a regular file that takes all the room of a small file system
+};
+
+/// Makes what stands at folder / name, folder made here: a regular file holds old (and, on the
+/// full disk, as much more as the disk takes); a link points at a pipe, a device, a file holding
+/// old or nothing, beside folder. skipped() says why it cannot be made here (a device node, a
+/// mount), for the message of a skipped test.
+class writer_target
+{
+public:
+    writer_target(standing what, const std::filesystem::path& folder, const std::string& name, const std::string& old);
+    ~writer_target();
+    writer_target(const writer_target&) = delete;
+    writer_target& operator=(const writer_target&) = delete;
+
+    /// Where the writer is pointed.
+    const std::filesystem::path& path() const { return m_path; }
+    /// What takes the bytes when they go through a link: what it points at; else path().
+    const std::filesystem::path& named() const { return m_named; }
+    bool linked() const { return m_named != m_path; }
+
+    const std::string& skipped() const { return m_skipped; }
+
+    /// Ends the read-only state of the folder once the write is over, for the checks after it.
+    void release();
+
+private:
+    std::filesystem::path m_path, m_named;
+    std::string m_skipped;
+    std::unique_ptr<scratch_mount> m_mount;
+    std::unique_ptr<read_only_folder> m_read_only;
 };
 
 } // namespace special_files

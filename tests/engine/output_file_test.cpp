@@ -22,26 +22,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using special_files::entries;
+using special_files::file_id;
+using special_files::id_of;
 using engine::output_rule;
 using engine::temporary_kind;
 using test_support::read_file;
 using test_support::write_file;
 
-// What stands at the target before the write.
-enum class standing {
-    nothing,
-    regular_file,
-    link_to_file,
-    link_to_nothing,
-    folder,
-    pipe,
-    link_to_pipe,
-    device,
-    link_to_device,
-    read_only_folder,
-    full_disk,
-    file_size_limit,
-};
+using special_files::standing;
 
 // What the write does to it.
 enum class outcome {
@@ -58,7 +47,8 @@ struct write_case
     const char* name;
     standing target;
     outcome program_file, chosen_in_window, named_on_command_line;
-    const char* reason; ///< in the message when refused or failed
+    const char* reason;       ///< in the message when refused or failed
+    bool size_limit = false; ///< files may not grow past 100 KB, as on a full disk
 };
 
 void PrintTo(const write_case& c, std::ostream* os)
@@ -84,8 +74,8 @@ const write_case write_cases[] = {
      "não foi possível criar"},
     {"FullDisk", standing::full_disk, outcome::failed, outcome::failed, outcome::failed,
      "não foi possível gravar: sem espaço no dispositivo"},
-    {"FileSizeLimit", standing::file_size_limit, outcome::failed, outcome::failed, outcome::failed,
-     "não foi possível gravar: arquivo grande demais"},
+    {"FileSizeLimit", standing::regular_file, outcome::failed, outcome::failed, outcome::failed,
+     "não foi possível gravar: arquivo grande demais", true},
 };
 
 const std::string old_bytes = "antigo\r\n";
@@ -98,27 +88,7 @@ std::string new_bytes()
     return bytes;
 }
 
-struct file_id
-{
-    dev_t device;
-    ino_t inode;
-    mode_t mode;
-    friend bool operator==(const file_id&, const file_id&) = default;
-};
 
-file_id id_of(const fs::path& path)
-{
-    struct stat info = {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return {info.st_dev, info.st_ino, info.st_mode};
-}
-
-std::set<std::string> entries(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
 
 class OutputFile : public test_support::temp_dir_test,
                    public testing::WithParamInterface<std::tuple<write_case, output_rule, temporary_kind>>
@@ -133,73 +103,26 @@ TEST_P(OutputFile, TableOfTargets)
                                                                      : c.named_on_command_line;
     // The target sits in a folder of its own ("pasta"), beside which the things links point at lie.
     const fs::path folder = dir / "pasta";
-    fs::create_directory(folder);
-    const fs::path target = folder / "saida.txt";
-    fs::path other; // what a link points at
-    std::optional<special_files::scratch_mount> mount;
-    std::optional<special_files::read_only_folder> read_only;
+    special_files::writer_target made(c.target, folder, "saida.txt", old_bytes);
+    if (!made.skipped().empty()) GTEST_SKIP() << made.skipped();
+    const fs::path& target = made.path();
+    const fs::path& other = made.named();
+    const bool linked = made.linked();
+    if (c.target == standing::regular_file) ::chmod(target.c_str(), 0640);
     std::optional<test_support::file_size_limit> limit;
-    std::string skipped;
-    switch (c.target) {
-    case standing::nothing:
-        break;
-    case standing::regular_file:
-        write_file(target, old_bytes);
-        ::chmod(target.c_str(), 0640);
-        break;
-    case standing::link_to_file:
-        other = dir / "outro.txt";
-        write_file(other, old_bytes);
-        break;
-    case standing::link_to_nothing:
-        other = dir / "nada.txt";
-        break;
-    case standing::folder:
-        fs::create_directory(target);
-        break;
-    case standing::pipe:
-        skipped = special_files::make_pipe(target);
-        break;
-    case standing::link_to_pipe:
-        other = dir / "fila";
-        skipped = special_files::make_pipe(other);
-        break;
-    case standing::device:
-        skipped = special_files::make_null_device(target);
-        break;
-    case standing::link_to_device:
-        other = dir / "nulo";
-        skipped = special_files::make_null_device(other);
-        break;
-    case standing::read_only_folder:
-        write_file(target, old_bytes);
-        read_only.emplace(folder);
-        skipped = read_only->skipped();
-        break;
-    case standing::full_disk:
-        mount.emplace(folder, 64 * 1024);
-        skipped = mount->skipped();
-        if (skipped.empty()) write_file(target, old_bytes);
-        break;
-    case standing::file_size_limit:
-        write_file(target, old_bytes);
-        limit.emplace(100 * 1024);
-        break;
-    }
-    if (!skipped.empty()) GTEST_SKIP() << skipped;
-    if (!other.empty()) fs::create_symlink(other, target);
-    const bool linked = !other.empty();
+    if (c.size_limit) limit.emplace(100 * 1024);
     const std::optional<file_id> other_before =
         linked && fs::exists(fs::symlink_status(other)) ? std::optional(id_of(other)) : std::nullopt;
     const std::optional<file_id> standing_before =
         fs::exists(fs::symlink_status(target)) ? std::optional(id_of(target)) : std::nullopt;
+    const std::string old_content = fs::is_regular_file(other) ? read_file(other) : std::string();
     const std::set<std::string> folder_before = entries(folder);
 
     const std::string bytes = new_bytes();
     std::optional<special_files::pipe_reader> reader;
     const bool into_pipe = expected == outcome::written_into &&
                            (c.target == standing::pipe || c.target == standing::link_to_pipe);
-    if (into_pipe) reader.emplace(linked ? other : target);
+    if (into_pipe) reader.emplace(other);
     std::string message;
     ::alarm(60); // a pipe opened by mistake would block for ever
     try {
@@ -244,7 +167,7 @@ TEST_P(OutputFile, TableOfTargets)
         break;
     case outcome::written_into:
         EXPECT_EQ(message, "");
-        EXPECT_EQ(id_of(linked ? other : target), linked ? *other_before : *standing_before);
+        EXPECT_EQ(id_of(other), linked ? *other_before : *standing_before);
         if (linked) {
             EXPECT_TRUE(fs::is_symlink(target));
         }
@@ -261,11 +184,11 @@ TEST_P(OutputFile, TableOfTargets)
         break;
     case outcome::failed:
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-        EXPECT_EQ(read_file(target), old_bytes) << "the old file is whole";
+        EXPECT_EQ(read_file(target), old_content) << "the old file is whole";
         break;
     }
     const std::set<std::string> folder_after = entries(folder);
-    read_only.reset();
+    made.release();
     EXPECT_EQ(folder_after, expected == outcome::written && !standing_before
                                    ? [&] {
                                          auto names = folder_before;
@@ -351,47 +274,16 @@ TEST_F(OutputFileLife, ReplacedFileKeepsItsPermissionsButNotSetuid)
     EXPECT_EQ(id_of(dir / "saida.txt").mode & 07777, 0750);
 }
 
-// Where the temporary file has a name, a signal that ends the process removes it, and the target
-// keeps what it held.
-TEST_F(OutputFileLife, NamedTemporaryIsRemovedWhenASignalEndsTheProcess)
-{
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
-        struct sigaction now = {};
-        ::sigaction(signal, nullptr, &now);
-        if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) continue; // ignored: it ends nothing
-        write_file(dir / "saida.txt", old_bytes);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            engine::output_file out(dir / "saida.txt", output_rule::named_on_command_line, temporary_kind::named);
-            out.write("metade");
-            const bool told = ::write(ready[1], "x", 1) == 1;
-            for (;;) ::pause();
-            ::_exit(told ? 0 : 1);
-        }
-        ::close(ready[1]);
-        char c = 0;
-        ASSERT_EQ(::read(ready[0], &c, 1), 1);
-        ::close(ready[0]);
-        EXPECT_EQ(entries(dir).size(), 2u) << "the named temporary file is there while it is written";
-        ::kill(child, signal);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "the signal still ends the process";
-        EXPECT_EQ(entries(dir), std::set<std::string>{"saida.txt"}) << "signal " << signal;
-        EXPECT_EQ(read_file(dir / "saida.txt"), old_bytes);
-    }
-}
-
-// An unnamed temporary file is gone with the process whatever ends it, SIGKILL too.
-TEST_F(OutputFileLife, UnnamedTemporaryLeavesNothingAfterSigkill)
+// Starts a process that writes the first bytes of target, then waits to be ended by signal; returns
+// the signal that ended it, and in *entries_while what the folder held while it waited.
+int killed_while_writing(const fs::path& target, temporary_kind temporary, int signal,
+                         std::set<std::string>* entries_while)
 {
     int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    EXPECT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        engine::output_file out(dir / "saida.txt", output_rule::named_on_command_line);
+        engine::output_file out(target, output_rule::named_on_command_line, temporary);
         out.write(new_bytes());
         const bool told = ::write(ready[1], "x", 1) == 1;
         for (;;) ::pause();
@@ -399,12 +291,37 @@ TEST_F(OutputFileLife, UnnamedTemporaryLeavesNothingAfterSigkill)
     }
     ::close(ready[1]);
     char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(::read(ready[0], &c, 1), 1);
     ::close(ready[0]);
-    ::kill(child, SIGKILL);
+    *entries_while = entries(target.parent_path());
+    ::kill(child, signal);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(entries(dir).empty());
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// Nothing is left by a process ended part-way: an unnamed temporary file is gone whatever ends it,
+// SIGKILL too; a named one is removed on SIGHUP, SIGINT, SIGPIPE and SIGTERM, which still end the
+// process. The target keeps what it held.
+TEST_F(OutputFileLife, ProcessEndedPartWayLeavesNothing)
+{
+    const std::pair<temporary_kind, int> cases[] = {
+        {temporary_kind::unnamed_where_possible, SIGKILL}, {temporary_kind::unnamed_where_possible, SIGTERM},
+        {temporary_kind::named, SIGTERM},                  {temporary_kind::named, SIGINT},
+        {temporary_kind::named, SIGHUP},                   {temporary_kind::named, SIGPIPE},
+    };
+    for (const auto& [temporary, signal] : cases) {
+        struct sigaction now = {};
+        ::sigaction(signal, nullptr, &now);
+        if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) continue; // ignored: it ends nothing
+        write_file(dir / "saida.txt", old_bytes);
+        std::set<std::string> while_writing;
+        EXPECT_EQ(killed_while_writing(dir / "saida.txt", temporary, signal, &while_writing), signal);
+        EXPECT_EQ(while_writing.size(), temporary == temporary_kind::named ? 2u : 1u)
+            << "only a named temporary file shows while it is written";
+        EXPECT_EQ(entries(dir), std::set<std::string>{"saida.txt"}) << "signal " << signal;
+        EXPECT_EQ(read_file(dir / "saida.txt"), old_bytes);
+    }
 }
 
 TEST_F(OutputFileLife, DescriptorIsWrittenIntoAndLeftOpen)

@@ -19,6 +19,8 @@
 #include "engine/runs.h"
 #include "engine/series.h"
 #include "special_files.h"
+
+Q_DECLARE_METATYPE(special_files::standing)
 #include "tests/viewer/fake_prompts.h"
 #include "viewer/csv_export.h"
 #include "viewer/report_viewer.h"
@@ -204,58 +206,38 @@ private slots:
     // was: once a device node, a pipe or a link to either was replaced by the table, without a word.
     void specialTargetIsRefusedAndLeftAlone_data()
     {
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("kept");
-        QTest::newRow("pipe") << QStringLiteral("fila") << QStringLiteral("fila");
-        QTest::newRow("link to a pipe") << QStringLiteral("para_fila") << QStringLiteral("fila");
-        QTest::newRow("device node") << QStringLiteral("nulo") << QStringLiteral("nulo");
-        QTest::newRow("link to a device node") << QStringLiteral("para_nulo") << QStringLiteral("nulo");
-        QTest::newRow("full disk") << QStringLiteral("cheio/velho.csv") << QStringLiteral("cheio/velho.csv");
+        QTest::addColumn<special_files::standing>("what");
+        QTest::newRow("pipe") << special_files::standing::pipe;
+        QTest::newRow("link to a pipe") << special_files::standing::link_to_pipe;
+        QTest::newRow("device node") << special_files::standing::device;
+        QTest::newRow("link to a device node") << special_files::standing::link_to_device;
+        QTest::newRow("read-only folder") << special_files::standing::read_only_folder;
+        QTest::newRow("full disk") << special_files::standing::full_disk;
     }
 
     void specialTargetIsRefusedAndLeftAlone()
     {
-        QFETCH(QString, target);
-        QFETCH(QString, kept);
-        std::string skipped;
-        std::optional<special_files::scratch_mount> mount;
-        if (kept == QStringLiteral("fila")) skipped = special_files::make_pipe(path(kept).toStdString());
-        if (kept == QStringLiteral("nulo")) skipped = special_files::make_null_device(path(kept).toStdString());
-        if (kept.startsWith(QStringLiteral("cheio"))) {
-            QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("cheio")));
-            mount.emplace(path(QStringLiteral("cheio")).toStdString(), 16 * 1024);
-            skipped = mount->skipped();
-            if (skipped.empty()) QVERIFY(QFile(path(kept)).open(QIODevice::WriteOnly));
-        }
-        if (!skipped.empty()) QSKIP(skipped.c_str());
-        if (target != kept) QVERIFY(QFile::link(path(kept), path(target)));
-        struct stat before = {};
-        QCOMPARE(::lstat(path(kept).toLocal8Bit().constData(), &before), 0);
+        QFETCH(special_files::standing, what);
+        const QString folder = path(QStringLiteral("alvo"));
+        special_files::writer_target made(what, folder.toStdString(), "velho.csv", "velho");
+        if (!made.skipped().empty()) QSKIP(made.skipped().c_str());
+        const QString target = QString::fromStdString(made.path().string());
+        const special_files::file_id before = special_files::id_of(made.named());
 
-        // Enough places for a table larger than the small disk.
-        std::string points = "400\r\n";
-        for (int i = 0; i < 400; ++i) points += "-44.1 -2.5 " + std::to_string(i) + " Lugar " + std::to_string(i) + "\r\n";
-        QFile file(path(QStringLiteral("muitos.dat")));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(points.data(), qint64(points.size())) > 0);
-        file.close();
-        engine::run_point_estimate(m_state, path(QStringLiteral("muitos.dat")).toStdString(), [this] { show(); });
+        stationRun();
         m_prompts.answer = true;
-        m_prompts.fileName = path(target);
+        m_prompts.fileName = target;
         m_prompts.chosenFilter = 1;
         ::alarm(60); // a pipe opened by mistake would block for ever
         exportAction()->trigger();
         ::alarm(0);
         QCOMPARE(m_prompts.messages.size(), 1);
         QCOMPARE(m_prompts.messages.constLast().text, QStringLiteral("Erro tentando exportar arquivo, tente novamente."));
-        struct stat after = {};
-        QCOMPARE(::lstat(path(kept).toLocal8Bit().constData(), &after), 0);
-        QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(after.st_mode, before.st_mode);
-        QCOMPARE(after.st_size, before.st_size);
-        QCOMPARE(QFileInfo(path(target)).isSymLink(), target != kept);
-        if (mount)
-            QCOMPARE(QDir(path(QStringLiteral("cheio"))).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-                     QStringList{QStringLiteral("velho.csv")});
+        made.release();
+        QVERIFY2(special_files::id_of(made.named()) == before, "what stood there is as it was");
+        QCOMPARE(QFileInfo(target).isSymLink(), made.linked());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("velho.csv")});
     }
 };
 

@@ -19,6 +19,8 @@
 #include "engine/app_state.h"
 #include "engine/errors.h"
 #include "special_files.h"
+
+Q_DECLARE_METATYPE(special_files::standing)
 #include "tests/viewer/fake_prompts.h"
 #include "viewer/report_viewer.h"
 #include "viewer/text_loader.h"
@@ -316,37 +318,26 @@ private slots:
     // that cannot be written, a disk too full for the text.
     void saveThatCannotBeWrittenLeavesTheOldFile_data()
     {
-        QTest::addColumn<bool>("fullDisk");
-        QTest::newRow("read-only folder") << false;
-        QTest::newRow("full disk") << true;
+        QTest::addColumn<special_files::standing>("what");
+        QTest::newRow("read-only folder") << special_files::standing::read_only_folder;
+        QTest::newRow("full disk") << special_files::standing::full_disk;
     }
 
     void saveThatCannotBeWrittenLeavesTheOldFile()
     {
-        QFETCH(bool, fullDisk);
+        QFETCH(special_files::standing, what);
         const QString folder = path(QStringLiteral("pasta"));
-        QVERIFY(QDir().mkdir(folder));
-        std::optional<special_files::scratch_mount> mount;
-        std::optional<special_files::read_only_folder> readOnly;
-        std::string skipped;
-        if (fullDisk) {
-            mount.emplace(folder.toStdString(), 64 * 1024);
-            skipped = mount->skipped();
-        }
-        if (skipped.empty()) writeFile(folder + QStringLiteral("/velho.txt"), "velho");
-        if (!fullDisk) {
-            readOnly.emplace(folder.toStdString());
-            skipped = readOnly->skipped();
-        }
-        if (!skipped.empty()) QSKIP(skipped.c_str());
+        special_files::writer_target made(what, folder.toStdString(), "velho.txt", "velho");
+        if (!made.skipped().empty()) QSKIP(made.skipped().c_str());
+        const QByteArray old = readFile(folder + QStringLiteral("/velho.txt"));
 
         m_viewer->show_report();
-        txtEdit()->setPlainText(QString(300 * 1024, QLatin1Char('x')));
         m_prompts.fileName = folder + QStringLiteral("/velho.txt");
         action(QStringLiteral("mnuFileItem_2"))->trigger();
+        made.release();
         QCOMPARE(m_prompts.messages.size(), 1);
         QCOMPARE(m_prompts.messages[0].text, QStringLiteral("Erro tentando fechar arquivo, tente novamente."));
-        QCOMPARE(readFile(folder + QStringLiteral("/velho.txt")), QByteArray("velho"));
+        QVERIFY(readFile(folder + QStringLiteral("/velho.txt")) == old);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("velho.txt")});
     }

@@ -33,6 +33,8 @@
 #include "engine/runs.h"
 #include "engine/text.h"
 #include "special_files.h"
+
+Q_DECLARE_METATYPE(special_files::standing)
 #include "tests/viewer/fake_prompts.h"
 #include "tests/viewer/required_child.h"
 #include "windows/main_window.h"
@@ -380,60 +382,35 @@ private slots:
     // picture after "Sim", without a word; and Qt's English reasons ended the message.
     void exportsRefuseWhatIsNotARegularFile_data()
     {
+        using special_files::standing;
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("made");
-        QTest::addColumn<bool>("linked");
+        QTest::addColumn<standing>("what");
         QTest::addColumn<QString>("reason");
         for (const QString& button : {QStringLiteral("exportButton"), QStringLiteral("imageButton")}) {
-            const QString what = button == QStringLiteral("exportButton") ? QStringLiteral("CSV ") : QStringLiteral("PNG ");
-            QTest::newRow(qPrintable(what + "pipe")) << button << "pipe" << false << "não é um arquivo comum (é um pipe)";
-            QTest::newRow(qPrintable(what + "link to a pipe")) << button << "pipe" << true << "não é um arquivo comum (é um pipe)";
-            QTest::newRow(qPrintable(what + "device")) << button << "device" << false
-                                                      << "não é um arquivo comum (é um dispositivo)";
-            QTest::newRow(qPrintable(what + "link to a device")) << button << "device" << true
-                                                                << "não é um arquivo comum (é um dispositivo)";
-            QTest::newRow(qPrintable(what + "read-only folder")) << button << "read-only" << false << "não foi possível criar: ";
-            QTest::newRow(qPrintable(what + "full disk")) << button << "full" << false
-                                                         << "não foi possível gravar: sem espaço no dispositivo";
+            const QString file = button == QStringLiteral("exportButton") ? QStringLiteral("CSV ") : QStringLiteral("PNG ");
+            const auto row = [&](const char* name, standing what, const char* reason) {
+                QTest::newRow(qPrintable(file + QLatin1String(name))) << button << what << QString::fromUtf8(reason);
+            };
+            row("pipe", standing::pipe, "não é um arquivo comum (é um pipe)");
+            row("link to a pipe", standing::link_to_pipe, "não é um arquivo comum (é um pipe)");
+            row("device", standing::device, "não é um arquivo comum (é um dispositivo)");
+            row("link to a device", standing::link_to_device, "não é um arquivo comum (é um dispositivo)");
+            row("read-only folder", standing::read_only_folder, "não foi possível criar: ");
+            row("full disk", standing::full_disk, "não foi possível gravar: sem espaço no dispositivo");
         }
     }
 
     void exportsRefuseWhatIsNotARegularFile()
     {
         QFETCH(QString, button);
-        QFETCH(QString, made);
-        QFETCH(bool, linked);
+        QFETCH(special_files::standing, what);
         QFETCH(QString, reason);
         const QString suffix = button == QStringLiteral("exportButton") ? QStringLiteral(".csv") : QStringLiteral(".png");
         const QString folder = m_dir->filePath(QStringLiteral("alvo"));
-        QVERIFY(QDir().mkdir(folder));
-        const QString kept = folder + QStringLiteral("/velho") + suffix;
-        std::optional<special_files::scratch_mount> mount;
-        std::optional<special_files::read_only_folder> readOnly;
-        std::string skipped;
-        if (made == QStringLiteral("pipe")) skipped = special_files::make_pipe(kept.toStdString());
-        if (made == QStringLiteral("device")) skipped = special_files::make_null_device(kept.toStdString());
-        if (made == QStringLiteral("full")) {
-            mount.emplace(folder.toStdString(), 16 * 1024);
-            skipped = mount->skipped();
-        }
-        if (skipped.empty() && (made == QStringLiteral("full") || made == QStringLiteral("read-only"))) {
-            // On the small disk the old file takes all the room there is: the table is short.
-            QFile old(kept);
-            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("velho") == 5);
-            if (made == QStringLiteral("full"))
-                while (old.write(QByteArray(512, 'v')) == 512 && old.flush()) {
-                }
-        }
-        if (made == QStringLiteral("read-only")) {
-            readOnly.emplace(folder.toStdString());
-            skipped = readOnly->skipped();
-        }
-        if (!skipped.empty()) QSKIP(skipped.c_str());
-        const QString target = linked ? m_dir->filePath(QStringLiteral("para") + suffix) : kept;
-        if (linked) QVERIFY(QFile::link(kept, target));
-        struct stat before = {};
-        QCOMPARE(::lstat(kept.toLocal8Bit().constData(), &before), 0);
+        special_files::writer_target made(what, folder.toStdString(), ("velho" + suffix).toStdString(), "velho");
+        if (!made.skipped().empty()) QSKIP(made.skipped().c_str());
+        const QString target = QString::fromStdString(made.path().string());
+        const special_files::file_id before = special_files::id_of(made.named());
 
         pickSeatNamed("Campina Grande");
         m_prompts.fileName = target;
@@ -441,17 +418,14 @@ private slots:
         ::alarm(60); // a pipe opened by mistake would block for ever
         QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
         ::alarm(0);
+        made.release();
         QCOMPARE(m_prompts.messages.size(), 1);
         QCOMPARE(m_prompts.messages.last().text.section(QLatin1Char('\n'), 0, 2),
                  QStringLiteral("Não foi possível gravar o arquivo\n") + target + QStringLiteral("\n"));
         QVERIFY2(m_prompts.messages.last().text.section(QLatin1Char('\n'), 3).startsWith(reason),
                  qPrintable(m_prompts.messages.last().text));
-        struct stat after = {};
-        QCOMPARE(::lstat(kept.toLocal8Bit().constData(), &after), 0);
-        QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(after.st_mode, before.st_mode);
-        QCOMPARE(after.st_size, before.st_size);
-        QCOMPARE(QFileInfo(target).isSymLink(), linked);
+        QVERIFY2(special_files::id_of(made.named()) == before, "what stood there is as it was");
+        QCOMPARE(QFileInfo(target).isSymLink(), made.linked());
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("velho") + suffix});
     }
