@@ -143,10 +143,10 @@ std::string descriptor_path(int fd)
 // What a file that is not a regular file or a folder is, in a message.
 std::string not_regular(mode_t mode)
 {
-    const char* what = S_ISFIFO(mode)                     ? "é um pipe"
-                       : S_ISSOCK(mode)                   ? "é um socket"
+    const char* what = S_ISFIFO(mode)                   ? "é um pipe"
+                       : S_ISSOCK(mode)                 ? "é um socket"
                        : S_ISCHR(mode) || S_ISBLK(mode) ? "é um dispositivo"
-                                                          : "é de um tipo especial";
+                                                        : "é de um tipo especial";
     return std::string("não é um arquivo comum (") + what + ")";
 }
 
@@ -246,7 +246,8 @@ output_file::output_file(const std::filesystem::path& target, output_rule rule, 
     if (m_fd < 0) fail("não foi possível abrir", code);
 }
 
-output_file::output_file(int descriptor, std::string name) : m_name(std::move(name)), m_how(how::descriptor), m_fd(descriptor)
+output_file::output_file(int descriptor, std::string name)
+    : m_name(std::move(name)), m_how(how::descriptor), m_fd(descriptor)
 {
 }
 

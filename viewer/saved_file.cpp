@@ -2,7 +2,6 @@
 // texts, the CSV tables, the PNG pictures).
 #include "viewer/saved_file.h"
 
-
 #include <QFile>
 #include <QIODevice>
 
@@ -62,5 +61,6 @@ QString saveChosenFile(const QString& path, const std::function<bool(QIODevice& 
 
 QString saveChosenFile(const QString& path, QByteArrayView bytes)
 {
-    return saveChosenFile(path, [bytes](QIODevice& file) { return file.write(bytes.data(), bytes.size()) == bytes.size(); });
+    return saveChosenFile(path,
+                          [bytes](QIODevice& file) { return file.write(bytes.data(), bytes.size()) == bytes.size(); });
 }

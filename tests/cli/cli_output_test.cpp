@@ -29,11 +29,10 @@ using special_files::id_of;
 std::string many_places(int count)
 {
     std::string input = "lon,lat,alt,nome\r\n";
-    for (int i = 0; i < count; ++i) input += "-37.5,-6," + std::to_string(500 + i % 100) + ",Lugar " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < count; ++i)
+        input += "-37.5,-6," + std::to_string(500 + i % 100) + ",Lugar " + std::to_string(i) + "\r\n";
     return input;
 }
-
-
 
 using special_files::standing;
 enum class outcome { replaced, written_through, written_into, refused, failed };
@@ -150,7 +149,8 @@ TEST_F(CliOutput, KilledPartWayLeavesNoFile)
         int places[2];
         ASSERT_EQ(::pipe2(places, O_CLOEXEC), 0);
         const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        const pid_t child = start({"pontos", "--area", "2", "--saida", (folder / "t.csv").string()}, places[0], null, null);
+        const pid_t child =
+            start({"pontos", "--area", "2", "--saida", (folder / "t.csv").string()}, places[0], null, null);
         ::close(places[0]);
         ::close(null);
         // Places until the program has written more than a block to the file it holds open.

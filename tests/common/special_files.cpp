@@ -119,8 +119,7 @@ scratch_mount::scratch_mount(const std::filesystem::path& folder, std::size_t si
 {
     if (!m_skipped.empty()) return;
     const std::string options = "size=" + std::to_string(size) + ",mode=0777";
-    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
-        m_skipped = failed("mount -t tmpfs");
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) m_skipped = failed("mount -t tmpfs");
 }
 
 scratch_mount::~scratch_mount()

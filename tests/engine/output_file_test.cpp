@@ -22,11 +22,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using engine::output_rule;
+using engine::temporary_kind;
 using special_files::entries;
 using special_files::file_id;
 using special_files::id_of;
-using engine::output_rule;
-using engine::temporary_kind;
 using test_support::read_file;
 using test_support::write_file;
 
@@ -34,12 +34,12 @@ using special_files::standing;
 
 // What the write does to it.
 enum class outcome {
-    written,            ///< the target is a regular file holding the new bytes
-    link_replaced,      ///< the link is now a regular file holding them; what it named is as it was
-    written_through,    ///< the link stays; the regular file it names holds them
-    written_into,       ///< the pipe or device took the bytes and is still itself
-    refused,            ///< nothing changed, and the reason says why
-    failed,             ///< the write failed part-way or could not start; the old file is whole
+    written,         ///< the target is a regular file holding the new bytes
+    link_replaced,   ///< the link is now a regular file holding them; what it named is as it was
+    written_through, ///< the link stays; the regular file it names holds them
+    written_into,    ///< the pipe or device took the bytes and is still itself
+    refused,         ///< nothing changed, and the reason says why
+    failed,          ///< the write failed part-way or could not start; the old file is whole
 };
 
 struct write_case
@@ -47,7 +47,7 @@ struct write_case
     const char* name;
     standing target;
     outcome program_file, chosen_in_window, named_on_command_line;
-    const char* reason;       ///< in the message when refused or failed
+    const char* reason;      ///< in the message when refused or failed
     bool size_limit = false; ///< files may not grow past 100 KB, as on a full disk
 };
 
@@ -61,8 +61,8 @@ const write_case write_cases[] = {
     {"RegularFile", standing::regular_file, outcome::written, outcome::written, outcome::written, ""},
     {"LinkToFile", standing::link_to_file, outcome::link_replaced, outcome::written_through, outcome::written_through,
      ""},
-    {"LinkToNothing", standing::link_to_nothing, outcome::link_replaced, outcome::link_replaced,
-     outcome::link_replaced, ""},
+    {"LinkToNothing", standing::link_to_nothing, outcome::link_replaced, outcome::link_replaced, outcome::link_replaced,
+     ""},
     {"Folder", standing::folder, outcome::refused, outcome::refused, outcome::refused, "é uma pasta"},
     {"Pipe", standing::pipe, outcome::refused, outcome::refused, outcome::written_into, "(é um pipe)"},
     {"LinkToPipe", standing::link_to_pipe, outcome::link_replaced, outcome::refused, outcome::written_into,
@@ -87,8 +87,6 @@ std::string new_bytes()
     for (int i = 0; bytes.size() < 300 * 1024; ++i) bytes += "linha " + std::to_string(i) + "\r\n";
     return bytes;
 }
-
-
 
 class OutputFile : public test_support::temp_dir_test,
                    public testing::WithParamInterface<std::tuple<write_case, output_rule, temporary_kind>>
@@ -120,8 +118,8 @@ TEST_P(OutputFile, TableOfTargets)
 
     const std::string bytes = new_bytes();
     std::optional<special_files::pipe_reader> reader;
-    const bool into_pipe = expected == outcome::written_into &&
-                           (c.target == standing::pipe || c.target == standing::link_to_pipe);
+    const bool into_pipe =
+        expected == outcome::written_into && (c.target == standing::pipe || c.target == standing::link_to_pipe);
     if (into_pipe) reader.emplace(other);
     std::string message;
     ::alarm(60); // a pipe opened by mistake would block for ever
@@ -212,16 +210,16 @@ std::string rule_name(output_rule rule)
     return {};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OutputFile,
-    testing::Combine(testing::ValuesIn(write_cases),
-                     testing::Values(output_rule::program_file, output_rule::chosen_in_window,
-                                     output_rule::named_on_command_line),
-                     testing::Values(temporary_kind::unnamed_where_possible, temporary_kind::named)),
-    [](const auto& row) {
-        return std::string(std::get<0>(row.param).name) + "_" + rule_name(std::get<1>(row.param)) +
-               (std::get<2>(row.param) == temporary_kind::named ? "_Named" : "_Unnamed");
-    });
+INSTANTIATE_TEST_SUITE_P(Table, OutputFile,
+                         testing::Combine(testing::ValuesIn(write_cases),
+                                          testing::Values(output_rule::program_file, output_rule::chosen_in_window,
+                                                          output_rule::named_on_command_line),
+                                          testing::Values(temporary_kind::unnamed_where_possible,
+                                                          temporary_kind::named)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + rule_name(std::get<1>(row.param)) +
+                                    (std::get<2>(row.param) == temporary_kind::named ? "_Named" : "_Unnamed");
+                         });
 
 class OutputFileLife : public test_support::temp_dir_test
 {
@@ -306,9 +304,12 @@ int killed_while_writing(const fs::path& target, temporary_kind temporary, int s
 TEST_F(OutputFileLife, ProcessEndedPartWayLeavesNothing)
 {
     const std::pair<temporary_kind, int> cases[] = {
-        {temporary_kind::unnamed_where_possible, SIGKILL}, {temporary_kind::unnamed_where_possible, SIGTERM},
-        {temporary_kind::named, SIGTERM},                  {temporary_kind::named, SIGINT},
-        {temporary_kind::named, SIGHUP},                   {temporary_kind::named, SIGPIPE},
+        {temporary_kind::unnamed_where_possible, SIGKILL},
+        {temporary_kind::unnamed_where_possible, SIGTERM},
+        {temporary_kind::named, SIGTERM},
+        {temporary_kind::named, SIGINT},
+        {temporary_kind::named, SIGHUP},
+        {temporary_kind::named, SIGPIPE},
     };
     for (const auto& [temporary, signal] : cases) {
         struct sigaction now = {};
