@@ -62,8 +62,9 @@ cli::exit_status run(const std::vector<std::string>& args)
 {
     const cli::options o = cli::parse_options(args);
     if (o.help || o.version)
-        return print(cli::in_user_encoding(o.help ? cli::help_text() : cli::version_text())) ? cli::exit_status::ok
-                                                                      : cli::exit_status::bad_input;
+        return print(cli::in_user_encoding(o.help ? cli::help_text() : cli::version_text()))
+                   ? cli::exit_status::ok
+                   : cli::exit_status::bad_input;
     const std::filesystem::path dir = data_dir();
     switch (o.what) {
     case cli::command::points:

@@ -315,8 +315,8 @@ double place_input::table_number(std::string_view field, const char* what) const
     field = trimmed(field, " ");
     if (field.empty()) fail("falta " + std::string(what));
     // A table whose fields are not kept apart by commas may write a decimal comma.
-    const auto value = engine::parse_number(
-        field, m_separator == ',' ? engine::decimal_mark::point : engine::decimal_mark::point_or_comma);
+    const auto value = engine::parse_number(field, m_separator == ',' ? engine::decimal_mark::point
+                                                                      : engine::decimal_mark::point_or_comma);
     if (!value) fail(std::string(what) + " não é um número: " + cli::quoted(field));
     return *value;
 }

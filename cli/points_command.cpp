@@ -52,7 +52,8 @@ class place_spill
 public:
     place_spill() : m_file(unnamed_temporary_file())
     {
-        if (!m_file) throw input_error("não foi possível criar um arquivo temporário: " + engine::system_error_text(errno));
+        if (!m_file)
+            throw input_error("não foi possível criar um arquivo temporário: " + engine::system_error_text(errno));
         // A buffer of its own: given none, the C library keeps to blocks of 4 KiB.
         std::setvbuf(m_file.get(), m_buffer.data(), _IOFBF, m_buffer.size());
     }

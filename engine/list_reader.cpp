@@ -110,7 +110,8 @@ std::string list_reader::read_until_line_end()
         if (bytes.size() < max_bytes)
             bytes += static_cast<char>(c);
         else if (!is_blank(c))
-            fail("um texto com mais de " + std::to_string(max_item_chars) + " caracteres: " + quoted_for_message(to_utf8(bytes)));
+            fail("um texto com mais de " + std::to_string(max_item_chars) +
+                 " caracteres: " + quoted_for_message(to_utf8(bytes)));
     }
     const auto last = bytes.find_last_not_of(" \t");
     bytes.erase(last == std::string::npos ? 0 : last + 1);
@@ -139,7 +140,8 @@ list_value list_reader::next_item()
     std::string token;
     for (int c = peek(); c != end_of_file && !is_blank(c) && !is_line_end(c); c = peek()) {
         if (token.size() == max_item_chars)
-            fail("um número com mais de " + std::to_string(max_item_chars) + " caracteres: " + quoted_for_message(to_utf8(token)));
+            fail("um número com mais de " + std::to_string(max_item_chars) +
+                 " caracteres: " + quoted_for_message(to_utf8(token)));
         token += static_cast<char>(get());
     }
     const auto value = parse_number(token);

@@ -88,8 +88,8 @@ void print_series_report(Printer& out, const app_state& state, std::string_view 
 
 template void print_series_report(report_writer&, const app_state&, std::string_view, std::string_view,
                                   std::string_view, std::string_view);
-template void print_series_report(report_text&, const app_state&, std::string_view, std::string_view,
-                                  std::string_view, std::string_view);
+template void print_series_report(report_text&, const app_state&, std::string_view, std::string_view, std::string_view,
+                                  std::string_view);
 
 void write_series_report(const app_state& state, std::string_view name, std::string_view lon_text,
                          std::string_view lat_text, std::string_view alt_text)

@@ -28,8 +28,7 @@ data_error non_finite_temperature(double temperature, std::string_view where)
 
 void check_typed_name(std::string_view name)
 {
-    if (const std::string problem = name_problem(name); !problem.empty())
-        throw data_error("nome digitado: " + problem);
+    if (const std::string problem = name_problem(name); !problem.empty()) throw data_error("nome digitado: " + problem);
 }
 
 } // namespace engine

@@ -36,8 +36,8 @@ const QString reportCaption = QStringLiteral("Ruzerur - 2.0 - Relatório: ");
 const QString fileCaption = QStringLiteral("Ruzerur: ");
 const QString unnamed = QStringLiteral("Sem Nome");
 const QString loadingCaption = QStringLiteral("Ruzerur: carregando %1... %2%");
-const QString fileFilter = QStringLiteral(
-    "Todos os arquivos (*.*)|*.*|Arquivos de texto (*.txt)|*.txt|Arquivos de lote (*.bat)|*.bat");
+const QString fileFilter =
+    QStringLiteral("Todos os arquivos (*.*)|*.*|Arquivos de texto (*.txt)|*.txt|Arquivos de lote (*.bat)|*.bat");
 // After the name in the caption of a file that is not text (TextFormat::notText).
 const QString notTextNotice = QStringLiteral(" (não é texto: somente leitura, salvo como foi lido)");
 constexpr int textFilesFilter = 2;

@@ -301,9 +301,11 @@ bool writeViewerText(const QString& path, const TextPieces& pieces, const TextFo
     bool encodable = true;
     const auto save = [&](Encoding encoding) {
         buffer.clear();
-        return saveChosenFile(path, [&](QIODevice& file) {
-                   return encodePieces(pieces, encoding, format.lineEnd, &file, buffer, encodable);
-               }).isEmpty();
+        return saveChosenFile(path,
+                              [&](QIODevice& file) {
+                                  return encodePieces(pieces, encoding, format.lineEnd, &file, buffer, encodable);
+                              })
+            .isEmpty();
     };
     if (format.encoding == Encoding::Latin1) {
         if (save(Encoding::Latin1)) return true;

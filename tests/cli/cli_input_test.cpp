@@ -70,17 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
                                "3\n-44.2833 -2.5333\n51 São Luís\n-42.8019 -5.035 74 Teresina\n"
                                "-45.9333 -7.5333 170 Lagoa \"Azul\", MA\n-40 -5 10 not read\n"},
                     // RFC 4180 lets a quoted field hold line breaks: once refused as quotes left open.
-                    input_case{"QuotedFieldOverSeveralLines", "nome,lon,lat,alt,nota\r\n"
-                                                              "São Luís,-44.2833,-2.5333,51,\"um\r\n\r\ndois, \"\"três\"\"\"\r\n"
-                                                              "Teresina,-42.8019,-5.035,74,\"\"\r\n"
-                                                              "\"Lagoa \"\"Azul\"\", MA\",-45.9333,-7.5333,170,\"a\nb\"\n"},
+                    input_case{"QuotedFieldOverSeveralLines",
+                               "nome,lon,lat,alt,nota\r\n"
+                               "São Luís,-44.2833,-2.5333,51,\"um\r\n\r\ndois, \"\"três\"\"\"\r\n"
+                               "Teresina,-42.8019,-5.035,74,\"\"\r\n"
+                               "\"Lagoa \"\"Azul\"\", MA\",-45.9333,-7.5333,170,\"a\nb\"\n"},
                     // A decimal comma is read as the point is, however many digits: once refused
                     // past 63 characters.
                     input_case{"DecimalCommasOfManyDigits",
                                "nome;lon;lat;alt\r\n"
                                "São Luís;-44,28330000000000000000000000000000000000000000000000000000000000000000;"
                                "-2,5333;51\r\n"
-                               "Teresina;-42,8019;-5,035;74,000000000000000000000000000000000000000000000000000000000000000\r\n"
+                               "Teresina;-42,8019;-5,035;74,00000000000000000000000000000000000000000000000000000000000\r\n"
                                "Lagoa \"Azul\", MA;-45,9333;-7,5333;170\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -137,9 +137,9 @@ TEST_F(DataLocation, TheFoldersMadeForTheReportAreTheUsersAlone)
     const mode_t saved = ::umask(022);
     engine::run_station_estimate(state, "mapi_postos.pst", [] {});
     ::umask(saved);
-    for (const auto& [folder, mode] : {std::pair{dir / "home", 0755}, std::pair{dir / "home" / ".local", 0700},
-                                       std::pair{dir / "home" / ".local" / "share", 0700},
-                                       std::pair{state.report_dir, 0700}}) {
+    for (const auto& [folder, mode] :
+         {std::pair{dir / "home", 0755}, std::pair{dir / "home" / ".local", 0700},
+          std::pair{dir / "home" / ".local" / "share", 0700}, std::pair{state.report_dir, 0700}}) {
         struct stat info = {};
         ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
         EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(mode)) << folder;

@@ -101,9 +101,14 @@ TEST(NameProblem, ControlCharactersAndLengthRefused)
     EXPECT_EQ(engine::name_problem(std::string(1000, 'x')), "");
     EXPECT_EQ(engine::name_problem(std::string(1000, 'x') + "é"), "o nome tem mais de 1000 caracteres");
     const std::pair<std::string, const char*> refused[] = {
-        {"Patos\r\nLinha falsa", "(\\r)"}, {"Patos\nLinha", "(\\n)"},  {"Pa\ttos", "(\\t)"},
-        {"\x1b]0;x\x07", "(\\x1B)"},       {"Pa\xC2\x85tos", "(\\x85)"}, {"Pa\xE2\x80\xA8tos", "(\\u2028)"},
-        {std::string("Pa\0tos", 6), "(\\x00)"}, {"Pa\x7Ftos", "(\\x7F)"},
+        {"Patos\r\nLinha falsa", "(\\r)"},
+        {"Patos\nLinha", "(\\n)"},
+        {"Pa\ttos", "(\\t)"},
+        {"\x1b]0;x\x07", "(\\x1B)"},
+        {"Pa\xC2\x85tos", "(\\x85)"},
+        {"Pa\xE2\x80\xA8tos", "(\\u2028)"},
+        {std::string("Pa\0tos", 6), "(\\x00)"},
+        {"Pa\x7Ftos", "(\\x7F)"},
     };
     for (const auto& [name, escape] : refused) {
         const std::string problem = engine::name_problem(name);
@@ -118,9 +123,17 @@ TEST(Printable, EscapesWhatCouldSteerATerminal)
     EXPECT_EQ(engine::printable("Média ºC – ok"), "Média ºC – ok");
     EXPECT_EQ(engine::printable("a\r\nb\tc"), "a\\r\\nb\\tc");
     EXPECT_EQ(engine::printable("\x1b[2J\x1b]0;t\x07"), "\\x1B[2J\\x1B]0;t\\x07");
-    EXPECT_EQ(engine::printable("\xC2\x9B" "31m"), "\\x9B" "31m"); // the one-character CSI of C1
-    EXPECT_EQ(engine::printable("a\xE2\x80\xA8" "b"), "a\\u2028b");
-    EXPECT_EQ(engine::printable("M\xE9" "dia"), "M\\xE9" "dia"); // a byte that is no UTF-8
+    EXPECT_EQ(engine::printable("\xC2\x9B"
+                                "31m"),
+              "\\x9B"
+              "31m"); // the one-character CSI of C1
+    EXPECT_EQ(engine::printable("a\xE2\x80\xA8"
+                                "b"),
+              "a\\u2028b");
+    EXPECT_EQ(engine::printable("M\xE9"
+                                "dia"),
+              "M\\xE9"
+              "dia"); // a byte that is no UTF-8
     EXPECT_EQ(engine::quoted_for_message(std::string(70, 'x')), "\"" + std::string(60, 'x') + "...\"");
     EXPECT_EQ(engine::quoted_for_message("ç\n", 1), "\"ç...\"");
 }

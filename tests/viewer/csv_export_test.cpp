@@ -232,7 +232,8 @@ private slots:
         exportAction()->trigger();
         ::alarm(0);
         QCOMPARE(m_prompts.messages.size(), 1);
-        QCOMPARE(m_prompts.messages.constLast().text, QStringLiteral("Erro tentando exportar arquivo, tente novamente."));
+        QCOMPARE(m_prompts.messages.constLast().text,
+                 QStringLiteral("Erro tentando exportar arquivo, tente novamente."));
         made.release();
         QVERIFY2(special_files::id_of(made.named()) == before, "what stood there is as it was");
         QCOMPARE(QFileInfo(target).isSymLink(), made.linked());

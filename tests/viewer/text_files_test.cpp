@@ -89,7 +89,8 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f.txt"));
-        QVERIFY(read.format.notText ? writeViewerBytes(path, read.asRead) : writeViewerText(path, read.text, read.format));
+        QVERIFY(read.format.notText ? writeViewerBytes(path, read.asRead)
+                                    : writeViewerText(path, read.text, read.format));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), saved);
@@ -115,14 +116,18 @@ private slots:
     {
         const QString text = QStringLiteral("a") + QChar::LineSeparator + QStringLiteral("b") +
                              QChar::ParagraphSeparator + QStringLiteral("c\nd");
-        QCOMPARE(encodeViewerText(text, {}), QByteArray("a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\r\nd\r\n"));
+        QCOMPARE(encodeViewerText(text, {}), QByteArray("a\xE2\x80\xA8"
+                                                        "b\xE2\x80\xA9"
+                                                        "c\r\nd\r\n"));
         // Latin-1 cannot write them: such a text is saved as UTF-8.
-        QCOMPARE(encodeViewerText(text, {Encoding::Latin1, LineEnd::Lf}),
-                 QByteArray("a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\nd\n"));
+        QCOMPARE(encodeViewerText(text, {Encoding::Latin1, LineEnd::Lf}), QByteArray("a\xE2\x80\xA8"
+                                                                                     "b\xE2\x80\xA9"
+                                                                                     "c\nd\n"));
         // In Latin-1, the bytes a separator takes in UTF-8 are letters like any others.
         QCOMPARE(encodeViewerText(QString::fromLatin1("\xE2\x80\xA8"), {Encoding::Latin1, LineEnd::Lf}),
                  QByteArray("\xE2\x80\xA8\n"));
-        const QByteArray file = "um\xE2\x80\xA8" "dois\n";
+        const QByteArray file = "um\xE2\x80\xA8"
+                                "dois\n";
         QCOMPARE(encodeViewerText(decodeViewerText(file).text, decodeViewerText(file).format), file + "\n");
     }
 

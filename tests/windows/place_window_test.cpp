@@ -387,7 +387,8 @@ private slots:
         QTest::addColumn<standing>("what");
         QTest::addColumn<QString>("reason");
         for (const QString& button : {QStringLiteral("exportButton"), QStringLiteral("imageButton")}) {
-            const QString file = button == QStringLiteral("exportButton") ? QStringLiteral("CSV ") : QStringLiteral("PNG ");
+            const QString file =
+                button == QStringLiteral("exportButton") ? QStringLiteral("CSV ") : QStringLiteral("PNG ");
             const auto row = [&](const char* name, standing what, const char* reason) {
                 QTest::newRow(qPrintable(file + QLatin1String(name))) << button << what << QString::fromUtf8(reason);
             };
@@ -405,7 +406,8 @@ private slots:
         QFETCH(QString, button);
         QFETCH(special_files::standing, what);
         QFETCH(QString, reason);
-        const QString suffix = button == QStringLiteral("exportButton") ? QStringLiteral(".csv") : QStringLiteral(".png");
+        const QString suffix =
+            button == QStringLiteral("exportButton") ? QStringLiteral(".csv") : QStringLiteral(".png");
         const QString folder = m_dir->filePath(QStringLiteral("alvo"));
         special_files::writer_target made(what, folder.toStdString(), ("velho" + suffix).toStdString(), "velho");
         if (!made.skipped().empty()) QSKIP(made.skipped().c_str());
