@@ -68,6 +68,7 @@ bool endsLine(char16_t c)
 // ends, vertical tab and form feed.
 bool holdsNonText(QByteArrayView bytes, bool latin1)
 {
+    if (bytes.isEmpty()) return false; // and memchr is not given the null data of an empty view
     if (!latin1) return std::memchr(bytes.data(), 0, std::size_t(bytes.size())) != nullptr;
     return std::any_of(bytes.begin(), bytes.end(), [](char c) {
         const auto b = static_cast<unsigned char>(c);

@@ -354,7 +354,7 @@ private slots:
         QTest::newRow("Latin-1 with control characters") << QByteArray("Cear\xE1\x01\x02\n\r\nfim\x7F");
         QByteArray large;
         for (int i = 0; large.size() < largeTextFileSize + 1000; ++i)
-            large += QByteArray::number(i * 7919) + (i % 3 ? "\n" : "\r\n") + char(i % 32);
+            large += QByteArray::number(qint64(i) * 7919) + (i % 3 ? "\n" : "\r\n") + char(i % 32);
         QTest::newRow("several megabytes") << large;
     }
 
