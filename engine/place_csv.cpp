@@ -2,8 +2,9 @@
 #include "engine/place_csv.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+
+#include "engine/double_chars.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ constexpr std::array<int, kind_count> kind_order{1, 2, 3}; // mean, maximum, min
 std::string number(double value)
 {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+    const auto r = to_chars_fixed(buf, buf + sizeof buf, value, 2);
     std::string text(buf, r.ptr);
     if (text == "-0.00") text = "0.00";
     return text;
