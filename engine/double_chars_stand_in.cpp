@@ -7,12 +7,15 @@
 // the value. Where the value sits on a power of two its neighbours below are closer than those
 // above, so the nearest decimal of a length may miss while the next one up or down still reads
 // back: both are tried, as an exact shortest algorithm would find them.
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,33 +78,47 @@ struct decimal
     int exponent = 0;   ///< of the first digit: magnitude = d.ddd × 10^exponent
 };
 
-// The shortest significant digits of a finite, non-zero magnitude.
+// The significant digits of `count` digits that read back as a finite, non-zero magnitude: the
+// nearest, or else the one next to it; empty when neither reads back.
+decimal digits_that_read_back(double magnitude, int count)
+{
+    const std::string nearest = print(true, count - 1, magnitude); // "d.ddde±xx"
+    const std::size_t e = nearest.find('e');
+    std::string digits = nearest.substr(0, e);
+    if (digits.size() > 1) digits.erase(1, 1); // the point
+    const int exponent = std::atoi(nearest.c_str() + e + 1);
+    std::string found;
+    if (reads_back(nearest, magnitude)) {
+        found = digits;
+    } else {
+        const std::uint64_t n = std::strtoull(digits.c_str(), nullptr, 10);
+        const std::uint64_t low = count == 1 ? 1 : static_cast<std::uint64_t>(std::pow(10.0, count - 1));
+        for (const std::uint64_t m : {n - 1, n + 1}) {
+            const std::string candidate = std::to_string(m);
+            if (m < low || candidate.size() != static_cast<std::size_t>(count)) continue; // carried over
+            if (reads_back(scientific_text(candidate, exponent), magnitude)) found = candidate;
+        }
+    }
+    while (found.size() > 1 && found.back() == '0') found.pop_back();
+    return {found, exponent};
+}
+
+// The shortest significant digits of a finite, non-zero magnitude. Computed values need 16 or 17
+// digits, values read from files far fewer, so 15 are tried first: when no text of 15 digits reads
+// back, none shorter does either (a shorter one, padded with zeros, would lie between the value and
+// a neighbour of its nearest 15 digits, which would then read back too).
 decimal shortest_digits(double magnitude)
 {
-    for (int count = 1; count <= max_significant_digits; ++count) {
-        const std::string nearest = print(true, count - 1, magnitude); // "d.ddde±xx"
-        const std::size_t e = nearest.find('e');
-        std::string digits = nearest.substr(0, e);
-        if (digits.size() > 1) digits.erase(1, 1); // the point
-        const int exponent = std::atoi(nearest.c_str() + e + 1);
-        std::string found;
-        if (reads_back(nearest, magnitude)) {
-            found = digits;
-        } else {
-            const std::uint64_t n = std::strtoull(digits.c_str(), nullptr, 10);
-            const std::uint64_t low = count == 1 ? 1 : static_cast<std::uint64_t>(std::pow(10.0, count - 1));
-            for (const std::uint64_t m : {n - 1, n + 1}) {
-                const std::string candidate = std::to_string(m);
-                if (m < low || candidate.size() != static_cast<std::size_t>(count)) continue; // carried over
-                if (reads_back(scientific_text(candidate, exponent), magnitude)) found = candidate;
-            }
-        }
-        if (found.empty()) continue;
-        while (found.size() > 1 && found.back() == '0') found.pop_back();
-        return {found, exponent};
+    constexpr int first_try = 15;
+    decimal d = digits_that_read_back(magnitude, first_try);
+    if (d.digits.empty()) {
+        for (int count = first_try + 1; count <= max_significant_digits; ++count)
+            if (d = digits_that_read_back(magnitude, count); !d.digits.empty()) return d;
+        return d; // seventeen digits always read back: not reached
     }
-    // Seventeen digits always read back; not reached.
-    return {print(true, max_significant_digits - 1, magnitude), 0};
+    for (int count = 1; count < first_try; ++count)
+        if (decimal shorter = digits_that_read_back(magnitude, count); !shorter.digits.empty()) return shorter;
+    return d;
 }
 
 bool starts_with_word(const char* at, const char* last, std::string_view word)
@@ -121,6 +138,41 @@ const char* skip_digits(const char* at, const char* last)
 {
     while (at != last && is_digit(*at)) ++at;
     return at;
+}
+
+// The value of a decimal of at most 15 significant digits and a power of ten within 10^±22, where
+// both are doubles exactly, so one multiplication or division rounds it correctly (Clinger's fast
+// path): most numbers of the data files, read without strtod, whose long double arithmetic is
+// slow where it is emulated (the web build). Empty for any other decimal.
+std::optional<double> exact_quotient(const char* whole, const char* point, const char* end, const char* exponent,
+                                     const char* last)
+{
+    constexpr std::array<double, 23> powers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int scale = 0; // digits after the point
+    for (const char* at = whole; at != end; ++at) {
+        if (*at == '.') continue;
+        if (at > point) ++scale;
+        if (mantissa == 0 && *at == '0') continue; // a leading zero
+        if (++digits > 15) return std::nullopt;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at - '0');
+    }
+    int power = 0;
+    if (exponent != last) {
+        const bool negative = *exponent == '-';
+        if (*exponent == '-' || *exponent == '+') ++exponent;
+        for (; exponent != last; ++exponent) {
+            power = power * 10 + (*exponent - '0');
+            if (power > 400) return std::nullopt;
+        }
+        if (negative) power = -power;
+    }
+    power -= scale;
+    if (power < -22 || power > 22) return std::nullopt;
+    const double m = static_cast<double>(mantissa);
+    return power < 0 ? m / powers[static_cast<std::size_t>(-power)] : m * powers[static_cast<std::size_t>(power)];
 }
 
 } // namespace
@@ -176,6 +228,7 @@ std::from_chars_result from_chars_double(const char* first, const char* last, do
     }
     const char* const whole = at;
     at = skip_digits(at, last);
+    const char* decimal_point = at; // where the point is, or the end of the digits
     bool any_digit = at != whole;
     if (at != last && *at == '.') {
         const char* const fraction = at + 1;
@@ -184,10 +237,19 @@ std::from_chars_result from_chars_double(const char* first, const char* last, do
         at = end;
     }
     if (!any_digit) return {first, std::errc::invalid_argument};
+    const char* const digits_end = at;
+    const char* exponent = at; // its sign and digits, when there is one
     if (at != last && (*at == 'e' || *at == 'E')) { // an exponent only when digits follow
         const char* digits = at + 1;
         if (digits != last && (*digits == '+' || *digits == '-')) ++digits;
-        if (digits != last && is_digit(*digits)) at = skip_digits(digits, last);
+        if (digits != last && is_digit(*digits)) {
+            exponent = at + 1;
+            at = skip_digits(digits, last);
+        }
+    }
+    if (const auto quick = exact_quotient(whole, decimal_point, digits_end, exponent == digits_end ? at : exponent, at)) {
+        value = negative ? -*quick : *quick;
+        return {at, std::errc()};
     }
 
     std::string text(first, at);

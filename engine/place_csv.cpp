@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/double_chars.h"
+#include "engine/fixed_format.h"
 
 namespace engine {
 
@@ -15,9 +15,8 @@ constexpr std::array<int, kind_count> kind_order{1, 2, 3}; // mean, maximum, min
 
 std::string number(double value)
 {
-    char buf[64];
-    const auto r = to_chars_fixed(buf, buf + sizeof buf, value, 2);
-    std::string text(buf, r.ptr);
+    char buf[max_fixed_size(2)];
+    std::string text(buf, format_fixed(buf, value, 2));
     if (text == "-0.00") text = "0.00";
     return text;
 }

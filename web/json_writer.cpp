@@ -1,9 +1,11 @@
 // json_writer.cpp: the answers of the web module as JSON text.
 #include "web/json_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "engine/fixed_format.h"
 #include "engine/text.h"
 
 namespace web {
@@ -122,10 +124,23 @@ json_writer& json_writer::null()
     return *this;
 }
 
-json_writer& json_writer::numbers(const std::vector<double>& values)
+json_writer& json_writer::value_fixed(double number, int decimals)
+{
+    if (!std::isfinite(number)) return null();
+    separate();
+    char text[engine::max_fixed_size(20)];
+    m_text.append(text, engine::format_fixed(text, number, std::min(decimals, 20)));
+    return *this;
+}
+
+json_writer& json_writer::numbers(const std::vector<double>& values, int decimals)
 {
     begin_array();
-    for (const double v : values) value(v);
+    for (const double v : values)
+        if (decimals < 0)
+            value(v);
+        else
+            value_fixed(v, decimals);
     return end_array();
 }
 

@@ -29,8 +29,12 @@ public:
     /// key(name) then value(v).
     template <class T> json_writer& member(std::string_view name, const T& v) { return key(name).value(v); }
 
-    /// An array of numbers.
-    json_writer& numbers(const std::vector<double>& values);
+    /// A number with a fixed count of decimals (as printf's "%.*f" writes it), for values that
+    /// need no more: much quicker to write than the shortest text where printf is slow.
+    json_writer& value_fixed(double number, int decimals);
+
+    /// An array of numbers (decimals < 0: each the shortest text that reads back, as value).
+    json_writer& numbers(const std::vector<double>& values, int decimals = -1);
 
     const std::string& text() const { return m_text; }
 

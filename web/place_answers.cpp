@@ -17,6 +17,9 @@ constexpr std::array<int, engine::kind_count> table_kinds{1, 2, 3};
 constexpr std::array<std::string_view, engine::kind_count + 1> kind_keys{"", "tmed", "tmax", "tmin"};
 
 constexpr int series_window = 12; // months of the running mean
+// The series is drawn, not read digit by digit (its CSV has two decimals): four decimals are more
+// than a chart shows, and thousands of them are written far quicker than the shortest texts.
+constexpr int series_decimals = 4;
 
 // Two decimals as the reports and the CSV write them (the exact binary value rounded), so that the
 // page shows the digits of its downloads; no sign on a value that rounds to zero.
@@ -84,10 +87,13 @@ std::string place_service::opening_json() const
         for (const engine::state_outline& s : m_states->states()) {
             json.begin_object().member("uf", s.abbreviation).member("name", s.name).member("area", s.area);
             json.key("label").begin_array().value(s.label.lon).value(s.label.lat).end_array();
+            // Longitude, latitude, longitude, ... in whole ten-thousandths of a degree, as the
+            // outline file holds them: short to write and to read.
             json.key("rings").begin_array();
             for (const auto& ring : s.rings) {
-                json.begin_array(); // longitude, latitude, longitude, ...
-                for (const engine::geo_point& p : ring) json.value(p.lon).value(p.lat);
+                json.begin_array();
+                for (const engine::geo_point& p : ring)
+                    json.value(static_cast<int>(std::lround(p.lon * 1e4))).value(static_cast<int>(std::lround(p.lat * 1e4)));
                 json.end_array();
             }
             json.end_array().end_object();
@@ -248,8 +254,8 @@ std::string place_service::series_json(const place_request& request)
         for (const auto& r : rows) values.push_back(r.value[static_cast<std::size_t>(kind)]);
         json.key(kind_keys[static_cast<std::size_t>(kind)]).begin_object();
         json.member("name", engine::temperature_kinds[static_cast<std::size_t>(kind)].series_column);
-        json.key("values").numbers(values);
-        json.key("running_mean").numbers(engine::running_mean(values, series_window));
+        json.key("values").numbers(values, series_decimals);
+        json.key("running_mean").numbers(engine::running_mean(values, series_window), series_decimals);
         json.end_object();
     }
     return json.end_object().text();
