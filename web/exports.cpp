@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "web/json_writer.h"
 #include "web/place_service.h"
@@ -28,6 +29,14 @@ const char* answer(std::string text, bool failed = false)
     return g_answer.c_str();
 }
 
+// The reason a call failed, as JSON: {"ok": false, "why": ...}.
+const char* failure(std::string_view why)
+{
+    web::json_writer json;
+    json.begin_object().member("ok", false).member("why", why).end_object();
+    return answer(json.text(), true);
+}
+
 // A call before ruzerur_open, or one that throws, answers with the reason instead of ending the
 // module.
 template <class Call> const char* guarded(Call call)
@@ -36,9 +45,7 @@ template <class Call> const char* guarded(Call call)
         if (!g_service) throw std::runtime_error("ruzerur_open ainda não foi chamada");
         return call();
     } catch (const std::exception& e) {
-        web::json_writer json;
-        json.begin_object().member("ok", false).member("why", e.what()).end_object();
-        return answer(json.text(), true);
+        return failure(e.what());
     }
 }
 
@@ -98,7 +105,7 @@ RUZERUR_EXPORT const char* ruzerur_download(const char* what, const char* lon, c
             throw std::runtime_error("arquivo desconhecido: " + kind);
         std::string why;
         auto bytes = g_service->download_bytes(request(lon, lat, alt, seat, name), d, why);
-        return bytes ? answer(std::move(*bytes)) : answer(why, true);
+        return bytes ? answer(std::move(*bytes)) : failure(why);
     });
 }
 

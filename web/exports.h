@@ -22,13 +22,13 @@ const char* ruzerur_series(const char* lon, const char* lat, const char* alt, in
 
 /// A download of the same place: what is "relatorio", "csv", "csv-virgula", "serie-csv" or
 /// "serie-csv-virgula". The answer is the file's bytes, or, when ruzerur_answer_failed() says so,
-/// the reason in words.
+/// the reason as JSON ({"ok": false, "why": ...}).
 const char* ruzerur_download(const char* what, const char* lon, const char* lat, const char* alt, int seat,
                              const char* name);
 
 /// Length in bytes of the last answer (a report may be read as bytes, not as a C string).
 int ruzerur_answer_size();
 
-/// 1 when the last download failed and its answer is the reason, 0 otherwise.
+/// 1 when the last call failed and its answer is the reason, 0 otherwise.
 int ruzerur_answer_failed();
 }

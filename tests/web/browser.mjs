@@ -1,0 +1,32 @@
+// browser.mjs: Debian's Chromium, headless, driven by puppeteer-core (no browser of its own is
+// downloaded), with the switches this machine needs: no sandbox as root, no background traffic
+// (the network is closed), a fresh profile.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+// puppeteer-core is installed beside the page's sources (web/node_modules, by npm ci).
+const webDir = resolve(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '..', '..', 'web');
+const require = createRequire(join(webDir, 'package.json'));
+export const puppeteer = require('puppeteer-core');
+
+export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+export async function launchChromium() {
+  const profile = mkdtempSync(join(tmpdir(), 'ruzerur-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', `--user-data-dir=${profile}`],
+  });
+  browser.on('disconnected', () => {
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    } catch {
+      // Chromium may still be writing its profile as it ends; the folder is in the temporary folder.
+    }
+  });
+  return browser;
+}
