@@ -420,6 +420,7 @@ function setupBoxes() {
 async function start() {
   try {
     state.engine = await Engine.load();
+    performance.mark('ruzerur-module-ready');
   } catch (error) {
     setPanel(`Este navegador não pôde carregar o módulo de estimativa (${error.message ?? error}).`, true);
     return;
