@@ -24,9 +24,9 @@ thorough_packages=(clang-14 libclang-rt-14-dev llvm-14)
 # file; lintian checks the package.
 package_packages=(dpkg-dev file lintian)
 # For the web edition ("web", and "test", which tests it): Debian's emscripten, whose library cache
-# comes ready-built (nothing is downloaded), and Debian's Chromium and Firefox for the page's tests. Node.js and
-# npm (the page's bundler, charting library and browser driver come from the npm registry) are
-# installed only where the machine has none.
+# comes ready-built (nothing is downloaded), and Debian's Chromium and Firefox for the page's
+# tests. Node.js and npm (the page's bundler, charting library and browser driver come from the npm
+# registry) are installed only where the machine has none.
 web_packages=(emscripten chromium firefox-esr)
 
 install_missing() {
