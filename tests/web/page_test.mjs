@@ -186,8 +186,8 @@ test('at a phone\'s width nothing runs off the side', async () => {
   await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
   try {
     await open('#municipio=campina grande');
-    const widths = await page.evaluate(() => ({ page: document.documentElement.scrollWidth, view: window.innerWidth }));
-    assert.ok(widths.page <= widths.view, `the page is ${widths.page} px wide in ${widths.view}`);
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(width <= 390, `the page is ${width} px wide at a width of 390`);
   } finally {
     await page.setViewport({ width: 1200, height: 900 });
   }
