@@ -218,8 +218,8 @@ std::from_chars_result from_chars_double(const char* first, const char* last, do
         at += 3;
         if (at != last && *at == '(') { // "nan(chars)"
             const char* close = at + 1;
-            while (close != last && (is_digit(*close) || ((*close | 0x20) >= 'a' && (*close | 0x20) <= 'z') ||
-                                     *close == '_'))
+            while (close != last &&
+                   (is_digit(*close) || ((*close | 0x20) >= 'a' && (*close | 0x20) <= 'z') || *close == '_'))
                 ++close;
             if (close != last && *close == ')') at = close + 1;
         }
@@ -238,7 +238,7 @@ std::from_chars_result from_chars_double(const char* first, const char* last, do
     }
     if (!any_digit) return {first, std::errc::invalid_argument};
     const char* const digits_end = at;
-    const char* exponent = at; // its sign and digits, when there is one
+    const char* exponent = at;                      // its sign and digits, when there is one
     if (at != last && (*at == 'e' || *at == 'E')) { // an exponent only when digits follow
         const char* digits = at + 1;
         if (digits != last && (*digits == '+' || *digits == '-')) ++digits;
@@ -247,7 +247,8 @@ std::from_chars_result from_chars_double(const char* first, const char* last, do
             at = skip_digits(digits, last);
         }
     }
-    if (const auto quick = exact_quotient(whole, decimal_point, digits_end, exponent == digits_end ? at : exponent, at)) {
+    if (const auto quick =
+            exact_quotient(whole, decimal_point, digits_end, exponent == digits_end ? at : exponent, at)) {
         value = negative ? -*quick : *quick;
         return {at, std::errc()};
     }

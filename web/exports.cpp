@@ -80,8 +80,7 @@ RUZERUR_EXPORT const char* ruzerur_estimate(const char* lon, const char* lat, co
     return guarded([&] { return answer(g_service->estimate_json(request(lon, lat, alt, seat, name))); });
 }
 
-RUZERUR_EXPORT const char* ruzerur_series(const char* lon, const char* lat, const char* alt, int seat,
-                                          const char* name)
+RUZERUR_EXPORT const char* ruzerur_series(const char* lon, const char* lat, const char* alt, int seat, const char* name)
 {
     return guarded([&] { return answer(g_service->series_json(request(lon, lat, alt, seat, name))); });
 }

@@ -93,7 +93,8 @@ std::string place_service::opening_json() const
             for (const auto& ring : s.rings) {
                 json.begin_array();
                 for (const engine::geo_point& p : ring)
-                    json.value(static_cast<int>(std::lround(p.lon * 1e4))).value(static_cast<int>(std::lround(p.lat * 1e4)));
+                    json.value(static_cast<int>(std::lround(p.lon * 1e4)))
+                        .value(static_cast<int>(std::lround(p.lat * 1e4)));
                 json.end_array();
             }
             json.end_array().end_object();
@@ -186,7 +187,8 @@ std::string place_service::estimate_json(const place_request& request)
         json.end_array().key("errors");
         if (accuracy) {
             json.begin_array();
-            for (int month = 1; month <= engine::month_count; ++month) json.value(accuracy->at(e.area, kind, month).rmse);
+            for (int month = 1; month <= engine::month_count; ++month)
+                json.value(accuracy->at(e.area, kind, month).rmse);
             json.end_array().key("error_texts").begin_array();
             for (int month = 1; month <= engine::month_count; ++month)
                 json.value(two_decimals(accuracy->at(e.area, kind, month).rmse));

@@ -97,8 +97,8 @@ place_service::place_service(const std::filesystem::path& data_dir, const std::f
                  }).value_or(std::vector<engine::fit_station>{});
     m_accuracy = read_part(engine::accuracy_file_name, "sem as faixas de erro",
                            [&] { return engine::read_accuracy(path(engine::accuracy_file_name)); });
-    m_anomalies = read_part(engine::anomaly_file_name, "sem a série mensal",
-                            [&] { return engine::read_anomalies(data_dir); });
+    m_anomalies =
+        read_part(engine::anomaly_file_name, "sem a série mensal", [&] { return engine::read_anomalies(data_dir); });
     const auto known = read_part("Arquivos de postos", "sem sugestão de altitude", [&] {
         return engine::known_altitudes(m_seats ? *m_seats : engine::gazetteer{}, data_dir, m_stations);
     });

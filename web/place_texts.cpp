@@ -76,9 +76,9 @@ std::string no_warning_text(const engine::place_checks& c)
 std::string place_title(std::string_view name, double lon, double lat, double alt)
 {
     const auto first = name.find_first_not_of(" \t");
-    const std::string trimmed =
-        first == std::string_view::npos ? std::string()
-                                        : std::string(name.substr(first, name.find_last_not_of(" \t") - first + 1));
+    const std::string trimmed = first == std::string_view::npos
+                                    ? std::string()
+                                    : std::string(name.substr(first, name.find_last_not_of(" \t") - first + 1));
     return (trimmed.empty() ? std::string() : trimmed + ": ") + degrees_text(lon) + ", " + degrees_text(lat) + ", " +
            coordinate_text(alt) + " m";
 }
