@@ -8,8 +8,8 @@ import { join, resolve } from 'node:path';
 
 // puppeteer-core is installed beside the page's sources (web/node_modules, by npm ci).
 const webDir = resolve(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '..', '..', 'web');
-const require = createRequire(join(webDir, 'package.json'));
-export const puppeteer = require('puppeteer-core');
+export const webRequire = createRequire(join(webDir, 'package.json'));
+export const puppeteer = webRequire('puppeteer-core');
 
 export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 export const firefoxPath = process.env.FIREFOX ?? '/usr/bin/firefox-esr';

@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { launchChromium } from './browser.mjs';
+import { launchChromium, webRequire } from './browser.mjs';
 import { cliReport, env, firstDifference, nativeAnswer } from './native.mjs';
 
 const pageUrl = pathToFileURL(join(env.pageDir, 'ruzerur.html')).href;
@@ -179,6 +179,18 @@ test('the plain static files work from a web server on loopback', async () => {
     assert.match(await text('#warnings'), /Dentro dos limites da área/);
   } finally {
     server.close();
+  }
+});
+
+test('axe-core finds nothing to mend: labels, roles, names and contrast, with and without an estimate', async () => {
+  const axe = webRequire.resolve('axe-core/axe.min.js');
+  for (const [hash, tab] of [['#lon=-30&lat=-7&alt=10', 'climate'], ['#municipio=campina grande', 'climate'], ['#municipio=teresina', 'series']]) {
+    await open(hash);
+    await page.click(`#tab-${tab}`);
+    await page.addScriptTag({ path: axe });
+    const result = await page.evaluate(() => window.axe.run());
+    assert.ok(result.passes.length > 20, 'axe-core ran no check');
+    assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], hash);
   }
 });
 
