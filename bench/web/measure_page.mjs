@@ -40,11 +40,14 @@ async function marks(browser, url, names) {
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 const server = createServer((request, response) => {
   const file = join(pageDir, 'static', new URL(request.url, 'http://x').pathname);
+  let body;
   try {
-    response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' }).end(readFileSync(file));
+    body = readFileSync(file);
   } catch {
     response.writeHead(404).end();
+    return;
   }
+  response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' }).end(body);
 });
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
 const emptyDir = mkdtempSync(join(tmpdir(), 'ruzerur-empty-'));

@@ -10,9 +10,13 @@ const decoder = new TextDecoder();
 async function wasmOptions() {
   const packed = document.getElementById('ruzerur-wasm');
   if (!packed) return {};
-  const bytes = Uint8Array.from(atob(packed.textContent.trim()), (c) => c.charCodeAt(0));
+  const text = atob(packed.textContent.trim());
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i); // far quicker than Uint8Array.from with a map
   const unpacked = new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')));
-  return { wasmBinary: new Uint8Array(await unpacked.arrayBuffer()) };
+  const wasmBinary = new Uint8Array(await unpacked.arrayBuffer());
+  performance.mark('ruzerur-module-unpacked');
+  return { wasmBinary };
 }
 
 export class Engine {

@@ -18,6 +18,7 @@ const state = {
   nameFromSeat: false,
   estimatedKey: null,
   estimate: null,        // the last estimate answer with ok
+  seriesPending: false,  // the estimate's series is still to be drawn (its tab was not shown)
   firstEstimate: true,
 };
 
@@ -128,6 +129,7 @@ function enableDownloads(enabled) {
 
 function showNoEstimate(why) {
   state.estimate = null;
+  state.seriesPending = false;
   setPanel(why, true);
   state.charts.clear();
   for (const cell of document.querySelectorAll('#climate-table tbody td')) cell.textContent = '';
@@ -159,6 +161,7 @@ function showWarnings(e) {
 
 function showSeries(e) {
   const note = $('series-note');
+  state.seriesPending = false;
   if (!e.series.available) {
     note.textContent = e.series.why;
     note.hidden = false;
@@ -169,6 +172,14 @@ function showSeries(e) {
   }
   note.hidden = true;
   $('series-box').hidden = false;
+  // Drawn when its tab is shown: most visits never look at it.
+  state.seriesPending = true;
+  if (currentTab() === 'series') drawPendingSeries();
+}
+
+function drawPendingSeries() {
+  if (!state.seriesPending) return;
+  state.seriesPending = false;
   state.charts.showSeries(state.engine.series(place()));
 }
 
@@ -322,6 +333,7 @@ function selectTab(which, focus = false) {
     $(`panel-${name}`).hidden = !selected;
     if (selected && focus) tab.focus();
   }
+  if (which === 'series') drawPendingSeries();
   state.charts.climograph?.resize();
   state.charts.seriesChart?.resize();
 }
