@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/app_state.h"
+#include "engine/errors.h"
 #include "engine/estimate_csv.h"
 #include "engine/place_csv.h"
 #include "engine/text.h"
@@ -25,11 +26,12 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
 }
 
+// The report just written, read back. @throws data_error when it cannot be read.
 std::string read_whole(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
-    bytes << in.rdbuf();
+    if (!in || !(bytes << in.rdbuf())) throw engine::data_error(path.string() + ": cannot read");
     return bytes.str();
 }
 
@@ -198,11 +200,11 @@ std::optional<std::string> place_service::download_bytes(const place_request& re
         state->report_dir = m_report_dir;
         try {
             engine::write_place_report(*state, e.area, *e.table, e.lon, e.lat, e.alt, request.name);
+            return read_whole(m_report_dir / engine::report_file_name);
         } catch (const std::exception& error) {
             why = std::string("Não foi possível gravar o relatório do local:\n") + error.what();
             return std::nullopt;
         }
-        return read_whole(m_report_dir / engine::report_file_name);
     }
     case download::climate_csv:
     case download::climate_csv_comma: {

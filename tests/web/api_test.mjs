@@ -3,6 +3,7 @@
 // (ruzerur_web_calls) over the table of calls in api_calls.tsv, byte for byte, and its reports to
 // ruzerur-cli's for the same places.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
@@ -71,4 +72,13 @@ test('a place that is not one, and an unknown download, get a reason, not a cras
   assert.match(failed.toString(), /^failed: \{"ok":false,"why":"O local \(-30°, -7°\) não fica/);
   const unknown = call('download\tplanilha\t-35.88386\t-7.2215\t540\t843\t');
   assert.match(unknown.toString(), /arquivo desconhecido: planilha/);
+});
+
+test('a report that cannot be written is said so, in words', () => {
+  // A report folder inside a file can be neither made nor written.
+  const result = spawnSync(env.webCalls, [env.dataDir, join(env.dataDir, 'accuracy.txt', 'relatorios')], {
+    input: 'download\trelatorio\t-35.88386\t-7.2215\t540\t843\tCampina Grande (PB)\n',
+  });
+  assert.equal(result.status, 0);
+  assert.match(result.stdout.toString(), /\nfailed: \{"ok":false,"why":"Não foi possível gravar o relatório do local:\\n/);
 });
