@@ -2,8 +2,9 @@
 #include "engine/place_csv.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+
+#include "engine/fixed_format.h"
 
 namespace engine {
 
@@ -14,9 +15,8 @@ constexpr std::array<int, kind_count> kind_order{1, 2, 3}; // mean, maximum, min
 
 std::string number(double value)
 {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-    std::string text(buf, r.ptr);
+    char buf[max_fixed_size(2)];
+    std::string text(buf, format_fixed(buf, value, 2));
     if (text == "-0.00") text = "0.00";
     return text;
 }
