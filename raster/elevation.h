@@ -19,8 +19,10 @@ namespace raster {
 inline constexpr std::string_view shipped_elevation_file = "ne_etopo5.bil";
 
 /// Altitudes (m) an elevation raster may give on the land of the nine states. Beyond them it does
-/// not hold the ground's altitude in metres (feet, centimetres, a no-data value it does not declare).
-inline constexpr double lowest_ground = -500;
+/// not hold the ground's altitude in metres (feet, centimetres, a no-data value it does not
+/// declare). Grids of land and sea floor mix the sea into coastal cells: the shipped grid goes down
+/// to -600 m within the outlines of the states (in the Baía de Todos os Santos).
+inline constexpr double lowest_ground = -1000;
 inline constexpr double highest_ground = 3000;
 
 class elevation_raster
