@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -233,10 +234,11 @@ void Form1::addPlaceEstimate()
         connect(map, &MapPicture::placeClicked, this, &Form1::mapPicture_Click);
 }
 
-// The temperature map and its zoning: the item after "Um local (climograma)".
+// The temperature map and its zoning: the item right before "Um local (climograma)", which stays last.
 void Form1::addMapEstimate()
 {
-    mapa = named(estima->addAction(QStringLiteral("Mapa (zoneamento)")), "mapa");
+    mapa = named(new QAction(QStringLiteral("Mapa (zoneamento)"), estima), "mapa");
+    estima->insertAction(um_local, mapa);
     connect(mapa, &QAction::triggered, this, [this] { openMapWindow(m_state, *this); });
 }
 

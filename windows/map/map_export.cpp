@@ -1,6 +1,7 @@
 // map_export.cpp: what the map window writes: the map as a PNG picture with its title, legend,
 // scale bar and credits, and the estimates of its cells as a GeoTIFF.
 #include <QBuffer>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>

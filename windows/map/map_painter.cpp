@@ -242,13 +242,13 @@ void drawLegend(QPainter& painter, const QRectF& area, const MapScene& scene)
 
     // The colour bar, warm at the top, with the scale's whole degrees beside it.
     const QRectF bar(left, y + metrics.descent() + 8, 18, 170);
-    const ColourScale* scale = scene.scale();
-    if (scale)
-        for (int i = 0; i < ColourScale::size; ++i) {
-            const double top = bar.bottom() - bar.height() * (i + 1) / ColourScale::size;
-            painter.fillRect(QRectF(bar.left(), top, bar.width(), bar.height() / ColourScale::size + 0.6),
-                             QColor(scale->entry(i)));
-        }
+    if (const ColourScale* scale = scene.scale()) {
+        // A column of the table's colours, stretched without blending them.
+        QImage column(1, ColourScale::size, QImage::Format_RGB32);
+        for (int i = 0; i < ColourScale::size; ++i) column.setPixel(0, ColourScale::size - 1 - i, scale->entry(i));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(bar, column);
+    }
     painter.setPen(QPen(Qt::black, 0.8));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(bar);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QPointF>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QTransform>
 

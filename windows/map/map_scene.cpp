@@ -7,6 +7,7 @@
 
 #include "engine/app_state.h"
 #include "raster/elevation.h"
+#include "raster/gdal_support.h"
 
 namespace {
 
