@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
@@ -16,35 +15,6 @@
 #include "raster/gdal_support.h"
 
 namespace raster {
-
-namespace {
-
-// The mode a new file gets from open(2): 0666 less the process's umask.
-mode_t new_file_mode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-std::string system_text(int code)
-{
-    switch (code) {
-    case ENOENT:
-        return "arquivo ou pasta inexistente";
-    case EACCES:
-    case EPERM:
-        return "permissão negada";
-    case ENOSPC:
-        return "sem espaço no dispositivo";
-    case EROFS:
-        return "sistema de arquivos somente leitura";
-    default:
-        return std::strerror(code);
-    }
-}
-
-} // namespace
 
 struct geotiff_writer::parts
 {
@@ -83,8 +53,14 @@ geotiff_writer::geotiff_writer(const std::filesystem::path& target, const engine
     // A name of its own beside the target (same file system, so the rename is atomic), which GDAL
     // then writes anew.
     std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) m->fail("não foi possível criar o arquivo", system_text(errno));
+    int fd = ::mkstemp(pattern.data());
+    if (fd >= 0) {
+        // Made anew with the mode of any new file (0666 less the umask), which mkstemp does not give.
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        fd = ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) m->fail("não foi possível criar o arquivo", system_reason(errno));
     ::close(fd);
     m->temporary = pattern;
 
@@ -158,11 +134,12 @@ void geotiff_writer::commit()
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
     const int sync_error = errno;
     if (fd >= 0) ::close(fd);
-    if (!synced) m->fail("não foi possível gravar o GeoTIFF", system_text(sync_error));
+    if (!synced) m->fail("não foi possível gravar o GeoTIFF", system_reason(sync_error));
+    // A file it replaces keeps its mode.
     struct stat existing = {};
-    const mode_t mode = ::stat(m->target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : new_file_mode();
-    if (::chmod(m->temporary.c_str(), mode) != 0 || std::rename(m->temporary.c_str(), m->target.c_str()) != 0)
-        m->fail("não foi possível substituir o arquivo", system_text(errno));
+    if ((::stat(m->target.c_str(), &existing) == 0 && ::chmod(m->temporary.c_str(), existing.st_mode & 07777) != 0) ||
+        std::rename(m->temporary.c_str(), m->target.c_str()) != 0)
+        m->fail("não foi possível substituir o arquivo", system_reason(errno));
     m->temporary.clear();
 }
 

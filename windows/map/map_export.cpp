@@ -10,6 +10,7 @@
 #include "raster/elevation.h"
 #include "raster/geotiff.h"
 #include "toolkit/prompts.h"
+#include "windows/common/save_name.h"
 #include "windows/map/map_canvas.h"
 #include "windows/map/map_window.h"
 
@@ -18,20 +19,6 @@ namespace {
 const QString messageTitle = QStringLiteral("Ruzerur");
 
 constexpr double pictureScale = 2; // picture pixels per screen pixel
-
-// The name to save under, with suffix added when the name has none; empty when the user cancels
-// or declines to replace an existing file.
-QString chooseSaveName(QWidget* parent, const QString& filter, const QString& suffix)
-{
-    QString name = prompts().saveFileName(parent, filter, 1);
-    if (name.isEmpty()) return {};
-    if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + suffix;
-    if (QFileInfo::exists(name) &&
-        !prompts().askYesNo(parent, messageTitle,
-                            QStringLiteral("O arquivo\n") + name + QStringLiteral("\njá existe. Substituí-lo?")))
-        return {};
-    return name;
-}
 
 std::filesystem::path pathOf(const QString& name)
 {
