@@ -15,7 +15,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
-    libeigen3-dev libfccp-dev
+    libeigen3-dev libfccp-dev libgdal-dev
     qt6-translations-l10n desktop-file-utils appstream
 )
 # Only for "test --thorough": clang and libFuzzer for the fuzz targets, llvm-symbolizer for their reports.

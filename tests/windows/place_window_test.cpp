@@ -147,7 +147,7 @@ private slots:
     void opensFromTheLastItemOfEstimativas()
     {
         const auto* estima = m_form->findChild<QMenu*>(QStringLiteral("estima"));
-        QCOMPARE(estima->actions().size(), 4);
+        QCOMPARE(estima->actions().size(), 5);
         QCOMPARE(estima->actions().last()->text(), QStringLiteral("Um local (climograma)"));
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Ruzerur - 2.0 - Estimativa para um local"));
         QVERIFY(m_prompts.messages.isEmpty()); // every data file was read

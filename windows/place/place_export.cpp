@@ -10,25 +10,12 @@
 #include "engine/report_file.h"
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
+#include "windows/common/save_name.h"
 #include "windows/place/place_window.h"
 
 namespace {
 
 const QString messageTitle = QStringLiteral("Ruzerur");
-
-// The name to save under, with suffix added when the name has none; empty when the user cancels
-// or declines to replace an existing file.
-QString chooseSaveName(QWidget* parent, const QString& filter, const QString& suffix)
-{
-    QString name = prompts().saveFileName(parent, filter, 1);
-    if (name.isEmpty()) return {};
-    if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + suffix;
-    if (QFileInfo::exists(name) &&
-        !prompts().askYesNo(parent, messageTitle,
-                            QStringLiteral("O arquivo\n") + name + QStringLiteral("\njá existe. Substituí-lo?")))
-        return {};
-    return name;
-}
 
 // Writes through a file beside the target that takes its place only once whole, so a failure never
 // leaves a half-written file; shows the reason when it fails.
