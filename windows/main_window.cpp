@@ -24,6 +24,7 @@
 #include "windows/display_field.h"
 #include "windows/emblem_picture.h"
 #include "windows/map_picture.h"
+#include "windows/menu_keys.h"
 #include "windows/place/place_window.h"
 #include "windows/secondary_windows.h"
 #include "windows/common/state_outlines.h"
@@ -90,6 +91,7 @@ Form1::Form1(const std::filesystem::path& appDir, const std::filesystem::path& r
     createMenus();
     connectSignals();
     addPlaceEstimate();
+    new MenuKeys(menuBar()); // the menus from the keyboard too, their captions as they are
     Form_Load(appDir, reportDir);
 }
 
