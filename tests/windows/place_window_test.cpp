@@ -482,15 +482,20 @@ private slots:
         auto* search = m_window->findChild<PlaceSearch*>();
         auto* box = control<QLineEdit>("searchBox");
         box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, QStringLiteral("sousa"));
         auto* popup = search->completer()->popup();
-        QTRY_VERIFY(popup->isVisible());
-        QTest::keyClick(popup, Qt::Key_Escape);
-        QTRY_VERIFY(!popup->isVisible());
-        QVERIFY(m_window->isVisible());
-        QVERIFY(m_window->estimate());
         QPointer<PlaceWindow> window = m_window;
+        QPointer<QWidget> list = popup;
+        // Whether the key reaches the list (which takes the keyboard where the platform lets it)
+        // or the box under it (where it does not, or a tool types into the control in focus).
+        for (QWidget* target : {static_cast<QWidget*>(popup), static_cast<QWidget*>(box)}) {
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("sousa"));
+            QTRY_VERIFY(popup->isVisible());
+            QTest::keyClick(target, Qt::Key_Escape);
+            QTRY_VERIFY(!list || !list->isVisible());
+            QVERIFY(window && window->isVisible());
+        }
+        QVERIFY(m_window->estimate());
         QTest::keyClick(box, Qt::Key_Escape);
         QTRY_VERIFY(!window || !window->isVisible());
     }
@@ -587,10 +592,11 @@ private slots:
         QCOMPARE(table()->verticalHeaderItem(12)->text(), QStringLiteral("Ano"));
     }
 
-    // The axis title stays whole when the warnings take four lines, at the size the window opens.
+    // The axis title stays whole when the warnings take four lines and the window is as low as it
+    // goes, the climograph at its least height.
     void axisTitleStaysWholeUnderLongWarnings()
     {
-        m_window->resize(1000, 700);
+        m_window->resize(1000, 500);
         pickSeatNamed("Campina Grande");
         type("altitudeBox", QStringLiteral("1500"));
         auto* panel = control<QLabel>("warnings");

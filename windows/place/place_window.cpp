@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -182,6 +183,7 @@ QWidget* PlaceWindow::createResultsPanel()
     climateColumn->setContentsMargins(4, 4, 4, 4);
     m_climograph = named(newChartView(climatePage), "climograph", QStringLiteral("Climograma"));
     m_climograph->setFocusPolicy(Qt::NoFocus); // the table beside it holds its numbers
+    m_climograph->setMinimumHeight(240);
     m_table = named(newReadOnlyTable(engine::month_count + 1, 0, climatePage), "climateTable",
                     QStringLiteral("Temperaturas mensais e erros"));
     QStringList months;
@@ -250,12 +252,19 @@ void PlaceWindow::connectSignals()
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-// Escape closes the window as a dialog's would, once no control of it has taken the key: the
-// list of municipalities and the spin boxes' lists close on their own Escape first.
+// Escape closes the window as a dialog's would, once no control of it has taken the key. A list
+// open over it (the municipalities found, a box's choices) closes first, also when the key reaches
+// the box under the list instead of the list: where the platform does not give the list the
+// keyboard, or a tool types into the control in focus.
 void PlaceWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
+        if (QWidget* list = m_search->completer()->popup(); list->isVisible())
+            list->hide();
+        else if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        else
+            close();
         return;
     }
     QWidget::keyPressEvent(event);
