@@ -570,6 +570,28 @@ private slots:
         }
     }
 
+    // Tab goes through the window in the order of reading it, the kept places' buttons right
+    // after the map, and comes back to the start.
+    void tabGoesThroughTheWindowInOrder()
+    {
+        pickSeatNamed("Campina Grande");
+        QTest::mouseClick(control<QPushButton>("compareButton"), Qt::LeftButton);
+        pickSeatNamed("Petrolina");
+        QTRY_VERIFY(m_window->findChild<QToolButton*>(QStringLiteral("removeCompared0")));
+        auto* search = control<QLineEdit>("searchBox");
+        search->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 20 && (visited.isEmpty() || QApplication::focusWidget() != search); ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            visited << (focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className())
+                                                        : focused->objectName());
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(visited, QStringList({"searchBox", "longitudeBox", "latitudeBox", "altitudeBox", "nameBox", "placeMap",
+                                       "removeCompared0", "qt_tabwidget_tabbar", "climateTable", "compareButton", "reportButton",
+                                       "exportButton", "imageButton", "closeButton"}));
+    }
+
     // A screen reader reads the warnings themselves, not only the panel's title.
     void screenReadersReadTheWarnings()
     {

@@ -31,6 +31,7 @@ void ComparisonBar::addName(const PlaceEntry& place, const QString& suffix)
     name->setToolTip(place.title());
     name->setAccessibleName(place.label() + suffix);
     m_row->insertWidget(m_row->count() - 1, name);
+    name->show(); // now, not when the event loop comes round: Tab may go to it at once
     m_items.push_back(name);
 }
 
@@ -39,6 +40,8 @@ void ComparisonBar::showPlaces(const std::vector<PlaceEntry>& kept, const PlaceE
     // Later: the button that asked for this may still be in its click.
     for (QWidget* item : m_items) {
         item->hide();
+        item->setObjectName(QString());
+        disconnect(item, nullptr, this, nullptr);
         m_row->removeWidget(item);
         item->deleteLater();
     }
@@ -56,6 +59,7 @@ void ComparisonBar::showPlaces(const std::vector<PlaceEntry>& kept, const PlaceE
         remove->setAccessibleName(what);
         connect(remove, &QToolButton::clicked, this, [this, i] { emit removeRequested(int(i)); });
         m_row->insertWidget(m_row->count() - 1, remove);
+        remove->show();
         m_items.push_back(remove);
         m_removeButtons.push_back(remove);
     }

@@ -39,6 +39,7 @@ QTableWidgetItem* placeHeader(const PlaceEntry& place, const QString& column)
     QPixmap swatch(10, 10);
     swatch.fill(placeColour(place.slot));
     auto* item = new QTableWidgetItem(QIcon(swatch), column.isEmpty() ? place.label() : column);
+    if (column.isEmpty()) item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter); // a long name keeps its start
     item->setToolTip(column.isEmpty() ? place.title() : place.title() + QLatin1Char('\n') + column);
     item->setData(Qt::AccessibleTextRole,
                   column.isEmpty() ? place.label() : place.label() + QStringLiteral(": ") + column);
