@@ -117,31 +117,33 @@ TEST(DegreeDays, TheThreeCasesOfADay)
     EXPECT_DOUBLE_EQ(engine::daily_degree_days(30, 20, 31), 0);
 }
 
-TEST(DegreeDays, LowlandPlaceAboveTenDegreesByHand)
+TEST(DegreeDays, TwoPlacesByHand)
 {
-    // Every minimum above the base: each day counts (max + min) / 2 - 10.
-    const engine::month_values tmax = months({31, 31, 30, 29, 28, 27, 27, 28, 30, 31, 32, 32});
-    const engine::month_values tmin = months({22, 22, 22, 21, 20, 19, 18, 18, 19, 20, 21, 22});
-    // 31 × 16.5, 28 × 16.5, 31 × 16, 30 × 15, 31 × 14, 30 × 13, 31 × 12.5, 31 × 13, 30 × 14.5,
-    // 31 × 15.5, 30 × 16.5, 31 × 17.
-    const engine::month_values by_hand =
-        months({511.5, 462, 496, 450, 434, 390, 387.5, 403, 435, 480.5, 495, 527});
-    const engine::month_values degree_days = engine::monthly_degree_days(tmax, tmin, 10);
-    for (std::size_t m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(degree_days[m], by_hand[m]) << "month " << m;
-}
-
-TEST(DegreeDays, HighlandPlaceAboveEighteenDegreesByHand)
-{
-    // The base at or above the minimum in most months, above the maximum in August.
-    const engine::month_values tmax = months({27, 27, 26, 25, 23, 21, 20, 17, 24, 26, 27, 28});
-    const engine::month_values tmin = months({18, 19, 18, 17, 15, 13, 12, 10, 14, 16, 18, 19});
-    // Jan 31 × (27 + 18) / 2 - 18 = 31 × 4.5; Feb 28 × 5; Mar 31 × 4; Apr 30 × 7² / 16;
-    // May 31 × 5² / 16; Jun 30 × 3² / 16; Jul 31 × 2² / 16; Aug 0; Sep 30 × 6² / 20;
-    // Oct 31 × 8² / 20; Nov 30 × 4.5; Dec 31 × 5.5.
-    const engine::month_values by_hand =
-        months({139.5, 140, 124, 91.875, 48.4375, 16.875, 7.75, 0, 54, 99.2, 135, 170.5});
-    const engine::month_values degree_days = engine::monthly_degree_days(tmax, tmin, 18);
-    for (std::size_t m = 1; m <= 12; ++m) EXPECT_NEAR(degree_days[m], by_hand[m], 1e-9) << "month " << m;
+    struct Fixture
+    {
+        const char* place;
+        double base;
+        engine::month_values tmax, tmin, by_hand;
+    };
+    const Fixture fixtures[] = {
+        // Every minimum above the base: each day counts (max + min) / 2 - 10. By hand: 31 × 16.5,
+        // 28 × 16.5, 31 × 16, 30 × 15, 31 × 14, 30 × 13, 31 × 12.5, 31 × 13, 30 × 14.5, 31 × 15.5,
+        // 30 × 16.5, 31 × 17.
+        {"lowland above 10 °C", 10, months({31, 31, 30, 29, 28, 27, 27, 28, 30, 31, 32, 32}),
+         months({22, 22, 22, 21, 20, 19, 18, 18, 19, 20, 21, 22}),
+         months({511.5, 462, 496, 450, 434, 390, 387.5, 403, 435, 480.5, 495, 527})},
+        // The base at or above the minimum in most months, above the maximum in August. By hand:
+        // Jan 31 × ((27 + 18) / 2 - 18) = 31 × 4.5; Feb 28 × 5; Mar 31 × 4; Apr 30 × 7² / 16;
+        // May 31 × 5² / 16; Jun 30 × 3² / 16; Jul 31 × 2² / 16; Aug 0; Sep 30 × 6² / 20;
+        // Oct 31 × 8² / 20; Nov 30 × 4.5; Dec 31 × 5.5.
+        {"highland above 18 °C", 18, months({27, 27, 26, 25, 23, 21, 20, 17, 24, 26, 27, 28}),
+         months({18, 19, 18, 17, 15, 13, 12, 10, 14, 16, 18, 19}),
+         months({139.5, 140, 124, 91.875, 48.4375, 16.875, 7.75, 0, 54, 99.2, 135, 170.5})},
+    };
+    for (const Fixture& f : fixtures) {
+        const engine::month_values degree_days = engine::monthly_degree_days(f.tmax, f.tmin, f.base);
+        for (std::size_t m = 1; m <= 12; ++m) EXPECT_NEAR(degree_days[m], f.by_hand[m], 1e-9) << f.place << ", month " << m;
+    }
 }
 
 TEST(Thresholds, StrictlyBelowOrAbove)
