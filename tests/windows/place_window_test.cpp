@@ -592,6 +592,27 @@ private slots:
                                        "exportButton", "imageButton", "closeButton"}));
     }
 
+    // Each Alt key of the window (the letters marked in its labels, buttons and tabs) leads to
+    // one control only.
+    void altKeysAreUnique()
+    {
+        QStringList captions;
+        for (const QLabel* label : m_window->findChildren<QLabel*>())
+            if (label->buddy()) captions << label->text();
+        for (const QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) captions << button->text();
+        auto* tabs = control<QTabWidget>("tabs");
+        for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
+        QMap<QChar, QString> keys;
+        for (const QString& caption : captions) {
+            const qsizetype at = caption.indexOf(QLatin1Char('&'));
+            if (at < 0 || at + 1 >= caption.size()) continue;
+            const QChar key = caption.at(at + 1).toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(caption + QStringLiteral(" and ") + keys.value(key)));
+            keys.insert(key, caption);
+        }
+        QVERIFY(keys.size() >= 14);
+    }
+
     // A screen reader reads the warnings themselves, not only the panel's title.
     void screenReadersReadTheWarnings()
     {

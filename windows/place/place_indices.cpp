@@ -132,7 +132,7 @@ QWidget* PlaceIndicesPage::createSettings()
     m_base->setAccessibleName(QStringLiteral("Temperatura base dos graus-dia"));
     m_base->setToolTip(QStringLiteral("Graus-dia acumulados acima desta temperatura, das temperaturas máxima e "
                                       "mínima de cada mês (Villa Nova et al., 1972)"));
-    auto* baseLabel = new QLabel(QStringLiteral("Graus-&dia acima de:"), box);
+    auto* baseLabel = new QLabel(QStringLiteral("Gra&us-dia acima de:"), box);
     baseLabel->setBuddy(m_base);
     grid->addWidget(baseLabel, 0, 0);
     grid->addWidget(m_base, 0, 1, 1, 2);
