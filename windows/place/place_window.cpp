@@ -103,7 +103,7 @@ void PlaceWindow::createControls()
 
 // Tab visits the controls in the order they are made: the place, the map, the tabs and what the
 // tab in view holds, then the buttons. The buttons that take kept places away, made later, come
-// right after the map, beside the names they take away.
+// right after the map, as the strip that holds them comes before the tabs.
 void PlaceWindow::updateTabOrder()
 {
     QWidget* previous = m_map;
