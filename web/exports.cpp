@@ -49,9 +49,10 @@ template <class Call> const char* guarded(Call call)
     }
 }
 
-web::place_request request(const char* lon, const char* lat, const char* alt, int seat, const char* name)
+web::place_request request(const char* lon, const char* lat, const char* alt, int seat, const char* name,
+                           bool alt_suggested = false)
 {
-    return {lon ? lon : "", lat ? lat : "", alt ? alt : "", seat, name ? name : ""};
+    return {lon ? lon : "", lat ? lat : "", alt ? alt : "", seat, name ? name : "", alt_suggested};
 }
 
 } // namespace
@@ -86,7 +87,7 @@ RUZERUR_EXPORT const char* ruzerur_series(const char* lon, const char* lat, cons
 }
 
 RUZERUR_EXPORT const char* ruzerur_download(const char* what, const char* lon, const char* lat, const char* alt,
-                                            int seat, const char* name)
+                                            int seat, const char* name, int alt_suggested)
 {
     return guarded([&] {
         using download = web::place_service::download;
@@ -103,7 +104,7 @@ RUZERUR_EXPORT const char* ruzerur_download(const char* what, const char* lon, c
         else if (kind != "relatorio")
             throw std::runtime_error("arquivo desconhecido: " + kind);
         std::string why;
-        auto bytes = g_service->download_bytes(request(lon, lat, alt, seat, name), d, why);
+        auto bytes = g_service->download_bytes(request(lon, lat, alt, seat, name, alt_suggested != 0), d, why);
         return bytes ? answer(std::move(*bytes)) : failure(why);
     });
 }

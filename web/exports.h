@@ -24,7 +24,7 @@ const char* ruzerur_series(const char* lon, const char* lat, const char* alt, in
 /// "serie-csv-virgula". The answer is the file's bytes, or, when ruzerur_answer_failed() says so,
 /// the reason as JSON ({"ok": false, "why": ...}).
 const char* ruzerur_download(const char* what, const char* lon, const char* lat, const char* alt, int seat,
-                             const char* name);
+                             const char* name, int alt_suggested);
 
 /// Length in bytes of the last answer (a report may be read as bytes, not as a C string).
 int ruzerur_answer_size();

@@ -35,33 +35,11 @@ std::string read_whole(const std::filesystem::path& path)
     return bytes.str();
 }
 
-// A CSV table with a point turned into the one a spreadsheet in Portuguese opens directly: the
-// UTF-8 mark first, semicolons between the cells and a decimal comma in the numbers, as the
-// command line's --virgula writes its tables.
-std::string with_decimal_comma(std::string_view table)
+// Who the rows of an exported table are about.
+engine::csv_place_identity identity_of(const place_request& request, const engine::state_outline& state, double lon,
+                                       double lat, double alt)
 {
-    std::string out = "\xEF\xBB\xBF";
-    std::size_t at = 0;
-    while (at < table.size()) {
-        const std::size_t end = std::min(table.find("\r\n", at), table.size());
-        const std::string_view line = table.substr(at, end - at);
-        std::size_t cell_start = 0;
-        bool first = true;
-        while (cell_start <= line.size()) {
-            const std::size_t comma = std::min(line.find(',', cell_start), line.size());
-            std::string cell(line.substr(cell_start, comma - cell_start));
-            const bool number = !cell.empty() && cell.find_first_not_of("-0123456789.") == std::string::npos;
-            if (number)
-                if (const auto point = cell.find('.'); point != std::string::npos) cell[point] = ',';
-            if (!first) out += ';';
-            engine::append_csv_text(out, cell, engine::semicolon_csv);
-            first = false;
-            cell_start = comma + 1;
-        }
-        out += "\r\n";
-        at = end + 2;
-    }
-    return out;
+    return {request.name, state.abbreviation, lon, lat, alt, request.alt_suggested};
 }
 
 } // namespace
@@ -208,15 +186,17 @@ std::optional<std::string> place_service::download_bytes(const place_request& re
     }
     case download::climate_csv:
     case download::climate_csv_comma: {
-        const std::string table = engine::climate_csv(e.climate, m_accuracy ? &*m_accuracy : nullptr, e.area);
-        return what == download::climate_csv ? table : with_decimal_comma(table);
+        const auto& style = what == download::climate_csv ? engine::comma_csv : engine::semicolon_csv;
+        return engine::place_climate_csv({{identity_of(request, *e.state, e.lon, e.lat, e.alt), &e.climate, m_accuracy ? &*m_accuracy : nullptr,
+                                           e.area}},
+                                         style);
     }
     case download::series_csv:
     case download::series_csv_comma: {
         const auto rows = series_of(e, why);
         if (rows.empty()) return std::nullopt;
-        const std::string table = engine::series_csv(rows);
-        return what == download::series_csv ? table : with_decimal_comma(table);
+        const auto& style = what == download::series_csv ? engine::comma_csv : engine::semicolon_csv;
+        return engine::place_series_csv(identity_of(request, *e.state, e.lon, e.lat, e.alt), rows, style);
     }
     }
     return std::nullopt;

@@ -33,6 +33,7 @@ struct place_request
     std::string alt_text; ///< metres
     int seat = -1;        ///< index of the municipal seat whose coordinates these are, or -1
     std::string name;     ///< the name the report gives the place
+    bool alt_suggested = false; ///< the altitude is the one suggested, not one typed or a seat's
 };
 
 /// A number typed in a box, with a decimal point or comma (and a typographic minus taken as a

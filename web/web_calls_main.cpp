@@ -5,7 +5,8 @@
 //   ruzerur_web_calls DATA_DIR REPORT_DIR < calls.tsv
 //
 // Each line of the input is one call, its fields separated by tabs: "find QUERY MAX", "suggest LON
-// LAT", "estimate LON LAT ALT SEAT NAME", "series ...", "download WHAT LON LAT ALT SEAT NAME"; a
+// LAT", "estimate LON LAT ALT SEAT NAME", "series ...", "download WHAT LON LAT ALT SEAT NAME
+// [ALT_SUGGESTED]" (1 when the altitude is the suggested one); a
 // line starting with # is a comment. Each answer is printed after "> " and the call's line; a
 // download that fails after "failed: ". The opening answer comes first.
 #include <cstdlib>
@@ -25,7 +26,7 @@ std::vector<std::string> fields(const std::string& line)
             out.emplace_back();
         else
             out.back() += c;
-    out.resize(7);
+    out.resize(8);
     return out;
 }
 
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
             answer = ruzerur_series(f[1].c_str(), f[2].c_str(), f[3].c_str(), std::atoi(f[4].c_str()), f[5].c_str());
         else if (f[0] == "download")
             answer = ruzerur_download(f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str(), std::atoi(f[5].c_str()),
-                                      f[6].c_str());
+                                      f[6].c_str(), std::atoi(f[7].c_str()));
         else {
             std::cerr << "ruzerur_web_calls: chamada desconhecida: " << line << '\n';
             return 1;

@@ -26,6 +26,7 @@
 #include "windows/emblem_picture.h"
 #include "windows/map/map_window.h"
 #include "windows/map_picture.h"
+#include "windows/menu_keys.h"
 #include "windows/place/place_window.h"
 #include "windows/secondary_windows.h"
 #include "windows/common/state_outlines.h"
@@ -93,6 +94,7 @@ Form1::Form1(const std::filesystem::path& appDir, const std::filesystem::path& r
     connectSignals();
     addPlaceEstimate();
     addMapEstimate();
+    new MenuKeys(menuBar()); // the menus from the keyboard too, their captions as they are
     Form_Load(appDir, reportDir);
 }
 

@@ -32,7 +32,7 @@ function call(line) {
     case 'suggest': return answer(engine.ccall('ruzerur_suggest_altitude', 'number', ['number', 'number'], [Number(f[1]), Number(f[2])]));
     case 'estimate': return answer(engine.ccall('ruzerur_estimate', 'number', place, [f[1], f[2], f[3], Number(f[4]) || 0, f[5]]));
     case 'series': return answer(engine.ccall('ruzerur_series', 'number', place, [f[1], f[2], f[3], Number(f[4]) || 0, f[5]]));
-    case 'download': return answer(engine.ccall('ruzerur_download', 'number', ['string', ...place], [f[1], f[2], f[3], f[4], Number(f[5]) || 0, f[6]]));
+    case 'download': return answer(engine.ccall('ruzerur_download', 'number', ['string', ...place, 'number'], [f[1], f[2], f[3], f[4], Number(f[5]) || 0, f[6], Number(f[7]) || 0]));
     default: throw new Error(`unknown call: ${line}`);
   }
 }

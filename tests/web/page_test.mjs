@@ -103,6 +103,8 @@ test('a place typed with decimal commas gets a suggested altitude, marked as suc
   assert.equal(await page.$eval('#alt-box', (e) => getComputedStyle(e).fontStyle), 'italic');
   assert.deepEqual(await tableTexts(), nativeTable('-38,5', '-3,75', alt, -1, '').rows);
   assert.equal(await page.evaluate(() => location.hash), '#lon=-38.5&lat=-3.75');
+  const csv = (await download('#csv-button', 'estimativa-local.csv')).toString();
+  assert.ok(csv.split('\r\n')[1].startsWith(`,CE,-38.5,-3.75,${alt},sugerida,`), csv.slice(0, 300));
 });
 
 test('a place clicked on the map is picked to three decimals, with its altitude suggested', async () => {
@@ -150,7 +152,8 @@ test('the downloads equal ruzerur-cli\'s report and the native tables for the sa
   await page.select('#csv-style', 'virgula');
   const commaCsv = await download('#csv-button', 'estimativa-campina-grande-pb.csv');
   assert.ok(commaCsv.equals(nativeAnswer('download', 'csv-virgula', ...args)));
-  assert.match(commaCsv.toString(), /^\uFEFFMês;T-Med \(°C\);/);
+  assert.match(commaCsv.toString(), /^\uFEFFLocal;UF;Longitude \(°\);Latitude \(°\);Altitude \(m\);Origem da altitude;Mês;/);
+  assert.match(commaCsv.toString(), /\r\nCampina Grande \(PB\);PB;-35,88386;-7,2215;540;informada;/);
 
   await page.click('#tab-series');
   const seriesCsv = await download('#csv-button', 'serie-campina-grande-pb.csv');

@@ -65,7 +65,8 @@ export class Engine {
   // {bytes} or {why}.
   download(what, place) {
     const pointer = this.module.ccall('ruzerur_download', 'number',
-      ['string', 'string', 'string', 'string', 'number', 'string'], [what, ...Engine.placeArgs(place)]);
+      ['string', 'string', 'string', 'string', 'number', 'string', 'number'],
+      [what, ...Engine.placeArgs(place), place.altSuggested ? 1 : 0]);
     const bytes = this.answerBytes(pointer);
     if (this.module.ccall('ruzerur_answer_failed', 'number', [], [])) return { why: JSON.parse(decoder.decode(bytes)).why };
     return { bytes };

@@ -25,6 +25,7 @@ const state = {
 const place = () => ({
   lon: boxes.lon.value, lat: boxes.lat.value, alt: boxes.alt.value,
   seat: state.seat ? state.seat.index : -1, name: boxes.name.value,
+  altSuggested: state.altitudeOrigin === 'suggested',
 });
 const boxesKey = () => `${boxes.lon.value}\n${boxes.lat.value}\n${boxes.alt.value}`;
 const seatLabel = (seat) => `${seat.name} – ${seat.uf}`;

@@ -3,16 +3,19 @@
 
 #include <QFileInfo>
 
-#include "toolkit/prompts.h"
+ChosenFile chooseSaveFile(QWidget* parent, const QString& filter, int selectedFilter, const QString& suffix)
+{
+    ChosenFile chosen = prompts().saveFileWithFilter(parent, filter, selectedFilter);
+    if (chosen.path.isEmpty()) return {};
+    if (QFileInfo(chosen.path).suffix().isEmpty()) chosen.path += QLatin1Char('.') + suffix;
+    if (QFileInfo::exists(chosen.path) &&
+        !prompts().askYesNo(parent, QStringLiteral("Ruzerur"),
+                            QStringLiteral("O arquivo\n") + chosen.path + QStringLiteral("\njá existe. Substituí-lo?")))
+        return {};
+    return chosen;
+}
 
 QString chooseSaveName(QWidget* parent, const QString& filter, const QString& suffix)
 {
-    QString name = prompts().saveFileName(parent, filter, 1);
-    if (name.isEmpty()) return {};
-    if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + suffix;
-    if (QFileInfo::exists(name) &&
-        !prompts().askYesNo(parent, QStringLiteral("Ruzerur"),
-                            QStringLiteral("O arquivo\n") + name + QStringLiteral("\njá existe. Substituí-lo?")))
-        return {};
-    return name;
+    return chooseSaveFile(parent, filter, 1, suffix).path;
 }
