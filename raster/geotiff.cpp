@@ -52,8 +52,8 @@ geotiff_writer::geotiff_writer(const std::filesystem::path& target, engine::outp
     // fastest level of DEFLATE costs 13 % more bytes than the default and 45 % less time.
     const char* options[] = {"TILED=YES",       width.c_str(), height.c_str(),    "COMPRESS=DEFLATE", "ZLEVEL=1",
                              "PREDICTOR=3",     "INTERLEAVE=BAND", "BIGTIFF=IF_SAFER", nullptr};
-    m->file.reset(driver->Create(temporary.c_str(), grid.columns, grid.rows, m->bands, GDT_Float32,
-                                 const_cast<char**>(options)));
+    m->file.reset(
+        driver->Create(temporary.c_str(), grid.columns, grid.rows, m->bands, GDT_Float32, const_cast<char**>(options)));
     if (!m->file) m->fail("não foi possível criar o GeoTIFF", messages.failure());
     double transform[6] = {grid.west_edge(), grid.step_x, 0, grid.north_edge(), 0, -grid.step_y};
     OGRSpatialReference wgs84;

@@ -283,7 +283,7 @@ private slots:
         for (const char* button : {"imageButton", "geotiffButton"})
             for (const auto& t : targets) {
                 const QString suffix = QLatin1String(button) == QLatin1String("imageButton") ? QStringLiteral(".png")
-                                                                                          : QStringLiteral(".tif");
+                                                                                             : QStringLiteral(".tif");
                 const QString folder = m_dir->filePath(QStringLiteral("alvo%1").arg(++row));
                 special_files::writer_target made(t.what, folder.toStdString(), ("velho" + suffix).toStdString(),
                                                   "velho");
@@ -303,7 +303,9 @@ private slots:
                 QVERIFY2(m_prompts.messages.size() == 1, qPrintable(where));
                 QCOMPARE(m_prompts.messages.last().text.section(QLatin1Char('\n'), 0, 2),
                          QStringLiteral("Não foi possível gravar o arquivo\n") + target + QStringLiteral("\n"));
-                QVERIFY2(m_prompts.messages.last().text.section(QLatin1Char('\n'), 3).startsWith(QString::fromUtf8(t.reason)),
+                QVERIFY2(m_prompts.messages.last()
+                             .text.section(QLatin1Char('\n'), 3)
+                             .startsWith(QString::fromUtf8(t.reason)),
                          qPrintable(where + QLatin1Char(' ') + m_prompts.messages.last().text));
                 QVERIFY2(special_files::id_of(made.named()) == before, qPrintable(where + ": left as it was"));
                 QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -543,6 +543,8 @@ private slots:
                  QStringLiteral("Não foi possível gravar ou mostrar o relatório do local:\n"
                                 "nome digitado: o nome tem mais de 1000 caracteres"));
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("dados.txt"))));
+    }
+
     // A clicked place has a suggested altitude and no name until the user gives it one.
     void exportOfAClickedPlaceSaysItsAltitudeIsSuggested()
     {
