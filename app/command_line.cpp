@@ -6,6 +6,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include "engine/text.h"
+
 namespace {
 
 const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
@@ -43,12 +45,43 @@ QString versionText()
                           "Distribuição gratuita, licença MIT.\n");
 }
 
+// The options every Qt program takes (QGuiApplication, QApplication, the X11 platform), known here
+// so that they are told from mistakes before the application exists: with a value, then without.
+const QStringList qtValueOptions{
+    QStringLiteral("platform"),    QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),      QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"), QStringLiteral("session"),            QStringLiteral("style"),
+    QStringLiteral("stylesheet"),  QStringLiteral("qmljsdebugger"),      QStringLiteral("display"),
+    QStringLiteral("geometry"),    QStringLiteral("title"),              QStringLiteral("icon"),
+    QStringLiteral("name"),        QStringLiteral("visual"),             QStringLiteral("dialogs"),
+    QStringLiteral("fontengine"),
+};
+const QStringList qtFlagOptions{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                QStringLiteral("testability"), QStringLiteral("nograb"), QStringLiteral("dograb"),
+                                QStringLiteral("sync")};
+
 // Single-dash words are long options ("-reverse" is not "-r -e -v ..."), as Qt's own options are.
 void addOptions(QCommandLineParser& parser)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(helpOption);
     parser.addOption(versionOption);
+    for (const QString& name : qtValueOptions) {
+        QCommandLineOption option(name, QString(), QStringLiteral("valor"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const QString& name : qtFlagOptions) {
+        QCommandLineOption option(name);
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+// An argument as a message shows it: a control character in it cannot steer the terminal.
+QString shown(const QString& argument)
+{
+    return QString::fromStdString(engine::printable(argument.toStdString()));
 }
 
 CommandLineReply misuse(const QString& what)
@@ -58,31 +91,25 @@ CommandLineReply misuse(const QString& what)
 
 } // namespace
 
-std::optional<CommandLineReply> answerInformationOptions(const QStringList& arguments)
+std::optional<CommandLineReply> answerCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     addOptions(parser);
-    parser.parse(arguments); // Qt's own options are not known here and are looked at later
+    const bool parsed = parser.parse(arguments);
+    // "--help" and "--version" are answered whatever else is there, as before the window system.
     if (parser.isSet(helpOption)) return CommandLineReply{0, helpText(), {}};
     if (parser.isSet(versionOption)) return CommandLineReply{0, versionText(), {}};
-    return std::nullopt;
-}
-
-std::optional<CommandLineReply> checkRemainingArguments(const QStringList& arguments)
-{
-    QCommandLineParser parser;
-    addOptions(parser);
-    if (!parser.parse(arguments)) {
+    if (!parsed) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
             const QString& name = unknown.constFirst();
             return misuse(QStringLiteral("opção desconhecida: %1%2")
-                              .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
+                              .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), shown(name)));
         }
         return misuse(QStringLiteral("opção mal formada"));
     }
     if (!parser.positionalArguments().isEmpty())
-        return misuse(QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().constFirst()));
+        return misuse(QStringLiteral("argumento inesperado: %1").arg(shown(parser.positionalArguments().constFirst())));
     return std::nullopt;
 }
 

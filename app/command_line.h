@@ -1,5 +1,6 @@
-// command_line.h: the program's command line: "--help" and "--version" print and end without
-// opening a window; with no argument the program starts.
+// command_line.h: the program's command line, read whole before any window system is touched:
+// "--help" and "--version" print and end, a wrong argument gets its message, and with no argument
+// (Qt's own options aside) the program starts.
 #pragma once
 
 #include <optional>
@@ -15,14 +16,12 @@ struct CommandLineReply
     QString error;    ///< printed on standard error
 };
 
-/// Answers "-h"/"--help" and "-v"/"--version" among arguments (argv, program name first) before
-/// any window system is touched. Anything else, Qt's own options included, is left for
-/// checkRemainingArguments once the application has taken Qt's options. Empty: go on.
-std::optional<CommandLineReply> answerInformationOptions(const QStringList& arguments);
-
-/// The arguments left once the application has taken Qt's own: none is expected. Empty: start the
-/// program; otherwise a message naming the first argument not understood, exit code 2.
-std::optional<CommandLineReply> checkRemainingArguments(const QStringList& arguments);
+/// Reads arguments (argv, program name first) before any window system is touched, so that every
+/// answer comes also where no display can be opened: "-h"/"--help" and "-v"/"--version" print and
+/// end (exit code 0); an option that is neither the program's nor one of Qt's own (-platform,
+/// -style, -reverse...), or any other argument, gets a message naming it (exit code 2). Empty:
+/// start the program, the application taking Qt's options.
+std::optional<CommandLineReply> answerCommandLine(const QStringList& arguments);
 
 /// Prints the reply's texts (UTF-8) and returns its exit code.
 int printReply(const CommandLineReply& reply);

@@ -31,14 +31,14 @@ QIcon programIcon()
 
 int main(int argc, char* argv[])
 {
-    // "--help" and "--version" are answered before any window system is touched.
-    if (const auto reply = answerInformationOptions(argumentsOf(argc, argv))) return printReply(*reply);
+    // The whole command line is read before any window system is touched: "--help", "--version"
+    // and a wrong argument are answered also where no display can be opened.
+    if (const auto reply = answerCommandLine(argumentsOf(argc, argv))) return printReply(*reply);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ruzerur"));
     QApplication::setApplicationVersion(QStringLiteral(RUZERUR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ruzerur.Ruzerur"));
-    if (const auto reply = checkRemainingArguments(QApplication::arguments())) return printReply(*reply);
     installQtTranslation();
     QApplication::setWindowIcon(programIcon());
     scriptedStationRunAsked(); // for the install tests: messages printed, not shown

@@ -1,11 +1,15 @@
 // cli_errors.cpp: messages of the command line's failures.
 #include "cli/cli_errors.h"
 
-#include <array>
-#include <string_view>
-#include <utility>
+#include <iconv.h>
+#include <langinfo.h>
 
-#include "raster/gdal_support.h"
+#include <clocale>
+#include <cstring>
+#include <vector>
+
+#include "engine/text.h"
+
 
 namespace cli {
 
@@ -14,47 +18,33 @@ std::string at_line(const std::string& file, long long line, const std::string& 
     return file + ":" + std::to_string(line) + ": " + what;
 }
 
-std::string system_reason(int code)
+void use_user_locale()
 {
-    return raster::system_reason(code);
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
 }
 
-std::string data_error_text(const std::string& engine_message)
+std::string message_for_terminal(std::string_view utf8)
 {
-    // The phrases of the engine's messages about its data files (the list reader, the station,
-    // anomaly and outline readers); the quoted items and numbers between them stay as they are.
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> phrases{{
-        {": cannot open", ": não foi possível abrir"},
-        {": is a directory", ": é uma pasta"},
-        {": is not a regular file", ": não é um arquivo comum"},
-        {": input past end of file", ": o arquivo termina antes do esperado"},
-        {": cannot read", ": não foi possível ler"},
-        {"not a number: ", "não é um número: "},
-        {"a number was expected, found ", "esperava um número, encontrado "},
-        {"a whole number from ", "esperava um número inteiro de "},
-        {" was expected, found ", ", encontrado "},
-        {" locations", " locais"},
-        {" rows", " linhas"},
-        {"more than ", "mais de "},
-        {": month ", ": mês "},
-        {" in row ", " na linha "},
-        {": line ", ": linha "},
-        {" ends early", " termina antes do esperado"},
-        {" has too few fields", " tem campos de menos"},
-        {" has a bad number ", " tem um número inválido: "},
-        {" has a bad state count", " tem uma contagem de estados inválida"},
-        {" has an area outside 0..3", " tem uma área fora de 0 a 3"},
-        {" has a bad ring count", " tem uma contagem de anéis inválida"},
-        {" has a bad point count", " tem uma contagem de pontos inválida"},
-    }};
-    std::string text = engine_message;
-    for (const auto& [english, portuguese] : phrases)
-        for (std::size_t at = 0; (at = text.find(english, at)) != std::string::npos; at += portuguese.size())
-            text.replace(at, english.size(), portuguese);
-    // "from 0 to 2147483647" in the whole-number message.
-    if (const auto from = text.find("esperava um número inteiro de "); from != std::string::npos)
-        if (const auto to = text.find(" to ", from); to != std::string::npos) text.replace(to, 4, " a ");
-    return text;
+    return in_user_encoding(engine::printable(utf8));
+}
+
+std::string in_user_encoding(std::string_view utf8)
+{
+    std::string text(utf8);
+    const char* codeset = nl_langinfo(CODESET);
+    // The C locale names ASCII without meaning it: bytes pass as they are, as they always did.
+    if (!codeset || std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) return text;
+    const iconv_t convert = iconv_open((std::string(codeset) + "//TRANSLIT").c_str(), "UTF-8");
+    if (convert == reinterpret_cast<iconv_t>(-1)) return text;
+    std::vector<char> out(text.size() * 4 + 16);
+    char* in = text.data();
+    std::size_t in_left = text.size();
+    char* to = out.data();
+    std::size_t out_left = out.size();
+    const bool converted = iconv(convert, &in, &in_left, &to, &out_left) != static_cast<std::size_t>(-1);
+    iconv_close(convert);
+    return converted ? std::string(out.data(), out.size() - out_left) : text;
 }
 
 } // namespace cli

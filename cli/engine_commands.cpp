@@ -1,9 +1,7 @@
-// engine_commands.cpp: postos and serie, through the engine's own runs, and what the commands share.
+// engine_commands.cpp: postos and serie, through the engine's own steps, and what the commands share.
 //
-// Both lists are short (at most 500 stations, 2000 series rows), so the report is the one the
-// window run writes: the run writes it in a folder of its own and its show step hands the bytes on.
-#include <cerrno>
-#include <cstdlib>
+// Both lists are short (at most 500 stations, 2000 series rows): the report is laid out whole, by
+// the very code that writes the window runs' report file, straight into the output.
 #include <cstdio>
 
 #include "cli/cli_errors.h"
@@ -12,8 +10,9 @@
 #include "engine/area_limits.h"
 #include "engine/estimate_csv.h"
 #include "engine/locations.h"
+#include "engine/monthly_report.h"
 #include "engine/place_checks.h"
-#include "engine/runs.h"
+#include "engine/report_text.h"
 #include "engine/series.h"
 #include "engine/text.h"
 
@@ -21,57 +20,16 @@ namespace cli {
 
 namespace {
 
-// A fresh folder under the temporary directory, removed with everything in it.
-class scratch_folder
-{
-public:
-    scratch_folder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ruzerur-cli.XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw input_error("não foi possível criar uma pasta temporária: " + system_reason(errno));
-        m_path = pattern;
-    }
-    ~scratch_folder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    scratch_folder(const scratch_folder&) = delete;
-    scratch_folder& operator=(const scratch_folder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-// The engine's state for a run of area 1..3 and a month, with its coefficients loaded and its
-// report written in scratch.
-engine::app_state run_state(const std::filesystem::path& data_dir, int area, int month,
-                            const std::filesystem::path& scratch)
+// The engine's state for area 1..3 and a month, with its coefficients loaded. Nothing is written
+// beside the data: the command line lays its reports out on its own output.
+engine::app_state run_state(const std::filesystem::path& data_dir, int area, int month)
 {
     engine::app_state state;
-    engine::init_app_state(state, data_dir, scratch);
+    engine::init_app_state(state, data_dir);
     engine::select_area(state, area);
     engine::select_month(state, month);
     engine::read_coefficients(state, state.area_code);
     return state;
-}
-
-// The show step of a run: the report it wrote, appended to the output.
-engine::show_report_fn hand_on(const engine::app_state& state, output_target& out)
-{
-    return [&state, &out] {
-        std::FILE* f = std::fopen(engine::report_file_path(state).c_str(), "rb");
-        if (!f) throw input_error("não foi possível reler o relatório: " + system_reason(errno));
-        char block[1 << 16];
-        std::size_t got;
-        while ((got = std::fread(block, 1, sizeof block, f)) > 0) out.buffer().append(block, got);
-        const bool failed = std::ferror(f) != 0;
-        std::fclose(f);
-        if (failed) throw input_error("não foi possível reler o relatório");
-    };
 }
 
 // Checks a coordinate of serie against the area's limits, as the series window does.
@@ -111,25 +69,24 @@ std::string outside_states_text(double lon, double lat)
 
 void notice(const std::string& text)
 {
-    std::fprintf(stderr, "ruzerur-cli: aviso: %s\n", text.c_str());
+    std::fprintf(stderr, "ruzerur-cli: aviso: %s\n", message_for_terminal(text).c_str());
 }
 
 void run_stations(const options& o, const std::filesystem::path& data_dir)
 {
-    const scratch_folder scratch;
-    engine::app_state state = run_state(data_dir, o.area, o.month, scratch.path());
+    engine::app_state state = run_state(data_dir, o.area, o.month);
     const std::string_view stations = engine::area_table[static_cast<std::size_t>(o.area)].station_file;
-    if (o.format == output_format::report) {
-        output_target out(o.output);
-        engine::run_station_estimate(state, stations, hand_on(state, out));
-        out.commit();
-        return;
-    }
-    const engine::state_map map = read_outlines(data_dir);
+    const std::optional<engine::state_map> map =
+        o.format == output_format::report ? std::nullopt : std::optional(read_outlines(data_dir));
     engine::read_station_list(state, stations);
     engine::estimate_locations(state);
     output_target out(o.output);
-    out.buffer() = engine::monthly_run_csv(engine::snapshot_monthly_run(state), &map, o.table_style());
+    if (o.format == output_format::report) {
+        engine::report_text report(out.buffer());
+        engine::print_monthly_report(report, state);
+    } else {
+        out.buffer() = engine::monthly_run_csv(engine::snapshot_monthly_run(state), &*map, o.table_style());
+    }
     out.commit();
 }
 
@@ -145,18 +102,16 @@ void run_series(const options& o, const std::filesystem::path& data_dir)
     check_limit(limits.latitude, o.lat, "--lat", "latitude", area);
     check_limit(limits.altitude, o.alt, "--alt", "altitude", area);
 
-    const scratch_folder scratch;
-    engine::app_state state = run_state(data_dir, area, 0, scratch.path());
-    if (o.format == output_format::report) {
-        output_target out(o.output);
-        engine::run_series_estimate(state, o.lon_text, o.lat_text, o.alt_text, o.name, hand_on(state, out));
-        out.commit();
-        return;
-    }
+    engine::app_state state = run_state(data_dir, area, 0);
     engine::read_sst_series(state);
     engine::estimate_series(state, o.lon, o.lat, o.alt);
     output_target out(o.output);
-    out.buffer() = engine::series_csv(state, o.table_style());
+    if (o.format == output_format::report) {
+        engine::report_text report(out.buffer());
+        engine::print_series_report(report, state, o.name, o.lon_text, o.lat_text, o.alt_text);
+    } else {
+        out.buffer() = engine::series_csv(state, o.table_style());
+    }
     out.commit();
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "cli/cli_errors.h"
+#include "engine/system_text.h"
 
 namespace cli {
 
@@ -25,7 +26,7 @@ line_source::line_source(const std::string& path)
         m_fd = STDIN_FILENO;
     } else {
         m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) throw input_error(path + ": " + system_reason(errno));
+        if (m_fd < 0) throw input_error(path + ": " + engine::system_error_text(errno));
         m_owns = true;
     }
     struct stat info
@@ -33,7 +34,7 @@ line_source::line_source(const std::string& path)
     };
     if (::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         if (m_owns) ::close(m_fd);
-        throw input_error(m_name + ": " + system_reason(EISDIR));
+        throw input_error(m_name + ": " + engine::system_error_text(EISDIR));
     }
 }
 
@@ -49,10 +50,7 @@ void line_source::fill()
         m_end -= m_begin;
         m_begin = 0;
     }
-    if (m_end > max_line)
-        throw input_error(at_line(m_name, m_number + 1,
-                                  "linha longa demais (mais de " + std::to_string(max_line >> 20) +
-                                      " MiB): não parece um arquivo de texto"));
+    if (m_end > max_line) too_long();
     for (;;) {
         const ssize_t got = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
         if (got > 0) {
@@ -63,8 +61,15 @@ void line_source::fill()
             m_eof = true;
             return;
         }
-        if (errno != EINTR) throw input_error(m_name + ": " + system_reason(errno));
+        if (errno != EINTR) throw input_error(m_name + ": " + engine::system_error_text(errno));
     }
+}
+
+void line_source::too_long() const
+{
+    throw input_error(at_line(m_name, m_number + 1,
+                              "linha longa demais (mais de " + std::to_string(max_line >> 20) +
+                                  " MiB): não parece um arquivo de texto"));
 }
 
 bool line_source::next(std::string_view& line)
@@ -82,6 +87,9 @@ bool line_source::next(std::string_view& line)
             const std::size_t skip = *end == '\r' && end + 1 < last && end[1] == '\n' ? 2 : 1;
             line =
                 std::string_view(m_buffer.data() + m_begin, static_cast<std::size_t>(end - m_buffer.data()) - m_begin);
+            // The same limit wherever the line falls: a long line that happens to fit in the block
+            // read at the start is refused as it would be anywhere else.
+            if (line.size() > max_line) too_long();
             m_begin = static_cast<std::size_t>(end - m_buffer.data()) + skip;
             ++m_number;
             return true;
@@ -89,6 +97,7 @@ bool line_source::next(std::string_view& line)
         if (m_eof) {
             if (m_begin == m_end) return false;
             line = std::string_view(m_buffer.data() + m_begin, m_end - m_begin); // the last line has no line end
+            if (line.size() > max_line) too_long();
             m_begin = m_end;
             ++m_number;
             return true;

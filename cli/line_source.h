@@ -10,7 +10,8 @@ namespace cli {
 class line_source
 {
 public:
-    /// Longest line accepted, in bytes: a longer one is taken for a file that is not text.
+    /// Longest line accepted, in bytes, wherever it stands in the input: a longer one is taken for
+    /// a file that is not text.
     static constexpr std::size_t max_line = 1 << 20;
 
     /// Opens path for reading, or takes standard input for "-". Pipes and devices are read as
@@ -34,6 +35,7 @@ public:
 
 private:
     void fill();
+    [[noreturn]] void too_long() const;
 
     std::string m_name;
     int m_fd = -1;

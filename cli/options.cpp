@@ -85,11 +85,9 @@ std::string_view command_name(command what)
 
 int whole_number(std::string_view option, const std::string& value, int min, int max)
 {
-    const auto number = engine::parse_number(value);
-    if (!number || *number != static_cast<int>(*number) || *number < min || *number > max)
-        throw usage_error(std::string(option) + ": \"" + value + "\" não é um número inteiro de " +
-                          std::to_string(min) + " a " + std::to_string(max));
-    return static_cast<int>(*number);
+    if (const auto number = engine::parse_whole_number(value, min, max)) return *number;
+    throw usage_error(std::string(option) + ": " + engine::quoted_for_message(value) + " não é um número inteiro de " +
+                      std::to_string(min) + " a " + std::to_string(max));
 }
 
 double coordinate(std::string_view option, const std::string& value)
@@ -97,7 +95,7 @@ double coordinate(std::string_view option, const std::string& value)
     const auto number = engine::parse_number(value);
     if (!number) {
         const bool comma = value.find(',') != std::string::npos;
-        throw usage_error(std::string(option) + ": \"" + value + "\" não é um número" +
+        throw usage_error(std::string(option) + ": " + engine::quoted_for_message(value) + " não é um número" +
                           (comma ? " (use o ponto decimal: -37.5)" : ""));
     }
     return *number;
@@ -117,7 +115,7 @@ void apply(options& o, std::string_view name, const std::string& value)
         else if (value == "tsv")
             o.format = output_format::tsv;
         else
-            throw usage_error("--formato: \"" + value + "\" não é relatorio, csv nem tsv");
+            throw usage_error("--formato: " + engine::quoted_for_message(value) + " não é relatorio, csv nem tsv");
     } else if (name == "--virgula") {
         o.decimal_comma = true;
     } else if (name == "--saida") {
@@ -134,6 +132,8 @@ void apply(options& o, std::string_view name, const std::string& value)
         o.alt = coordinate(name, value);
     } else if (name == "--nome") {
         o.name = engine::to_utf8(value); // a Latin-1 terminal gives Latin-1 bytes
+        if (const std::string problem = engine::name_problem(o.name); !problem.empty())
+            throw usage_error("--nome: " + problem);
     } else if (name == "--dem") {
         if (value.empty()) throw usage_error("--dem: falta o nome do arquivo");
         o.dem = value;

@@ -1,12 +1,16 @@
 // output_target.h: where the command line writes: standard output, or a file that appears whole or
-// not at all. A thread of its own does the writing, so that the next block is laid out while the
-// last one is written.
+// not at all (engine::output_file). A thread of its own does the writing, so that the next block
+// is laid out while the last one is written.
 #pragma once
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+
+#include "engine/output_file.h"
 
 namespace cli {
 
@@ -16,12 +20,14 @@ public:
     /// Bytes gathered before they are written: one system call per block, not per row.
     static constexpr std::size_t block_size = 1 << 20;
 
-    /// "-" is standard output. Any other path is written through a temporary file made beside it
-    /// (mkstemp), renamed over it by commit; until then the path is left as it was.
-    /// @throws input_error when the temporary file cannot be made.
+    /// "-" is standard output. Any other path is a file named on the command line
+    /// (engine::output_rule::named_on_command_line): a regular file is written to a temporary
+    /// file beside it that commit renames over it, so until then the path is left as it was; a
+    /// device or a pipe (/dev/stdout, /dev/null, a named pipe) is written into as it is.
+    /// @throws engine::output_error when the path is a folder or cannot be written.
     explicit output_target(const std::string& path);
-    /// Lets the writing thread finish the block it has, then removes the temporary file unless
-    /// commit succeeded.
+    /// Lets the writing thread finish the block it has, then gives the file up unless commit
+    /// succeeded.
     ~output_target();
     output_target(const output_target&) = delete;
     output_target& operator=(const output_target&) = delete;
@@ -30,32 +36,29 @@ public:
     std::string& buffer() { return m_buffer; }
 
     /// Hands the buffer on to be written once it holds a block; call it between whole rows.
-    /// @throws input_error when writing an earlier block failed.
+    /// @throws engine::output_error when writing an earlier block failed.
     void written()
     {
         if (m_buffer.size() >= block_size) hand_on();
     }
 
-    /// Writes whatever the buffer holds and waits until it is written. @throws input_error when
-    /// writing fails.
+    /// Writes whatever the buffer holds and waits until it is written.
+    /// @throws engine::output_error when writing fails.
     void flush();
 
-    /// Flushes; for a file, gives it the usual permissions, syncs it to disk and renames it over
-    /// the path. @throws input_error when any of this fails (the temporary file is then removed).
+    /// Flushes, then puts a file in place of the path (engine::output_file::commit).
+    /// @throws engine::output_error when any of this fails.
     void commit();
 
     /// The output's name in messages.
-    const std::string& name() const { return m_name; }
+    const std::string& name() const { return m_file.name(); }
 
 private:
     void hand_on();
     void wait_for_writer();
     void write_blocks();
 
-    std::string m_name;
-    std::string m_path;      ///< the target file, empty for standard output
-    std::string m_temporary; ///< the temporary file beside it, empty once renamed or removed
-    int m_fd = 1;
+    engine::output_file m_file;
     std::string m_buffer;  ///< being filled by the caller
     std::string m_writing; ///< being written by the writing thread while m_busy
 
@@ -64,7 +67,7 @@ private:
     std::condition_variable m_changed;
     bool m_busy = false; ///< m_writing holds a block not yet written
     bool m_stop = false;
-    int m_error = 0; ///< errno of the first write that failed
+    std::exception_ptr m_error; ///< the first write that failed
 };
 
 } // namespace cli

@@ -43,9 +43,38 @@ bool is_blank_line(std::string_view line)
 // An item as quoted in a message: a whole long line would make a long message.
 std::string quoted(std::string_view item)
 {
-    constexpr std::size_t shown = 40;
-    std::string text = engine::to_utf8(item.substr(0, shown));
-    return "\"" + text + (item.size() > shown ? "...\"" : "\"");
+    return engine::quoted_for_message(engine::to_utf8(item), 40);
+}
+
+// Where a line leaves a CSV record: inside a quoted field, the record goes on to the next line
+// (RFC 4180 lets a quoted field hold line breaks).
+enum class field_state { start, plain, quoted, after_quotes };
+
+field_state state_after(std::string_view line, char separator, field_state state)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        switch (state) {
+        case field_state::start:
+            if (c == '"')
+                state = field_state::quoted;
+            else if (c != ' ' && c != separator)
+                state = field_state::plain;
+            break;
+        case field_state::plain:
+        case field_state::after_quotes:
+            if (c == separator) state = field_state::start;
+            break;
+        case field_state::quoted:
+            if (c != '"') break;
+            if (i + 1 < line.size() && line[i + 1] == '"')
+                ++i; // "" stands for "
+            else
+                state = field_state::after_quotes;
+            break;
+        }
+    }
+    return state;
 }
 
 std::string lowercase(std::string_view text)
@@ -162,8 +191,7 @@ bool place_input::next(input_place& place)
     if (!(std::abs(place.lat) <= engine::max_abs_latitude)) fail("latitude fora de -90 a 90");
     if (!(place.alt >= engine::lowest_altitude && place.alt <= engine::highest_altitude))
         fail("altitude fora de -500 a 9000 m");
-    if (engine::utf8_length(place.name) > engine::max_item_chars)
-        fail("nome com mais de " + std::to_string(engine::max_item_chars) + " caracteres");
+    if (const std::string problem = engine::name_problem(place.name); !problem.empty()) fail(problem);
     return true;
 }
 
@@ -232,6 +260,24 @@ void place_input::name_place(input_place& place, std::string_view name)
 
 // ---- A table with a header ----------------------------------------------------------------
 
+// A record whose quoted field holds line breaks: its lines joined with "\n", up to the line that
+// closes the quotes. As long as a line can be, at most.
+std::string_view place_input::multiline_record(std::string_view first)
+{
+    const long long start = line();
+    m_record.assign(first);
+    field_state state = field_state::quoted;
+    while (state == field_state::quoted) {
+        std::string_view more;
+        if (!m_lines->next(more) || m_record.size() + 1 + more.size() > line_source::max_line)
+            throw input_error(at_line(name(), start, "aspas abertas e não fechadas"));
+        m_record += '\n';
+        m_record += more;
+        state = state_after(more, m_separator, state);
+    }
+    return m_record;
+}
+
 void place_input::read_header(std::string_view header)
 {
     m_separator = header.find('\t') != std::string_view::npos  ? '\t'
@@ -268,18 +314,9 @@ double place_input::table_number(std::string_view field, const char* what) const
 {
     field = trimmed(field, " ");
     if (field.empty()) fail("falta " + std::string(what));
-    std::optional<double> value;
-    const auto comma = field.find(',');
-    if (comma != std::string_view::npos && m_separator != ',') {
-        char buf[64];
-        if (field.size() < sizeof buf) {
-            std::copy(field.begin(), field.end(), buf);
-            buf[comma] = '.';
-            value = engine::parse_number(std::string_view(buf, field.size()));
-        }
-    } else {
-        value = engine::parse_number(field);
-    }
+    // A table whose fields are not kept apart by commas may write a decimal comma.
+    const auto value = engine::parse_number(field, m_separator == ',' ? engine::decimal_mark::point
+                                                                      : engine::decimal_mark::point_or_comma);
     if (!value) fail(std::string(what) + " não é um número: " + cli::quoted(field));
     return *value;
 }
@@ -290,6 +327,7 @@ bool place_input::next_row(input_place& place)
     do {
         if (!m_lines->next(row)) return false;
     } while (is_blank_line(row));
+    if (state_after(row, m_separator, field_state::start) == field_state::quoted) row = multiline_record(row);
     if (const char* wrong = split_fields(row, m_separator, m_fields, m_unquoted)) fail(wrong);
     if (m_fields.size() != m_columns)
         fail("a linha tem " + std::to_string(m_fields.size()) + " campos e o cabeçalho, " + std::to_string(m_columns) +

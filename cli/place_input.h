@@ -56,6 +56,7 @@ private:
     double point_number(const char* what);
     std::string_view point_name();
     double table_number(std::string_view field, const char* what) const;
+    std::string_view multiline_record(std::string_view first);
     void name_place(input_place& place, std::string_view name);
     [[noreturn]] void fail(const std::string& what) const;
 
@@ -76,6 +77,7 @@ private:
     bool m_has_name = false;
     std::vector<std::string_view> m_fields;
     std::string m_unquoted; ///< the fields that were quoted, without their quotes
+    std::string m_record;   ///< a record of several lines (a quoted field holding line breaks)
 
     std::string m_place_name;
 };

@@ -21,6 +21,7 @@
 #include "engine/monthly_report.h"
 #include "engine/place_checks.h"
 #include "engine/report_text.h"
+#include "engine/system_text.h"
 
 namespace cli {
 
@@ -51,7 +52,8 @@ class place_spill
 public:
     place_spill() : m_file(unnamed_temporary_file())
     {
-        if (!m_file) throw input_error("não foi possível criar um arquivo temporário: " + system_reason(errno));
+        if (!m_file)
+            throw input_error("não foi possível criar um arquivo temporário: " + engine::system_error_text(errno));
         // A buffer of its own: given none, the C library keeps to blocks of 4 KiB.
         std::setvbuf(m_file.get(), m_buffer.data(), _IOFBF, m_buffer.size());
     }
@@ -65,13 +67,13 @@ public:
         if (fwrite_unlocked(coordinates, sizeof coordinates, 1, m_file.get()) != 1 ||
             fwrite_unlocked(&size, sizeof size, 1, m_file.get()) != 1 ||
             (size > 0 && fwrite_unlocked(p.name.data(), size, 1, m_file.get()) != 1))
-            throw input_error("não foi possível escrever no arquivo temporário: " + system_reason(errno));
+            throw input_error("não foi possível escrever no arquivo temporário: " + engine::system_error_text(errno));
     }
 
     void rewind()
     {
         if (std::fflush(m_file.get()) != 0 || std::fseek(m_file.get(), 0, SEEK_SET) != 0)
-            throw input_error("não foi possível reler o arquivo temporário: " + system_reason(errno));
+            throw input_error("não foi possível reler o arquivo temporário: " + engine::system_error_text(errno));
     }
 
     bool get(input_place& p)

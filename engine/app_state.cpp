@@ -1,12 +1,28 @@
 // app_state.cpp: start-up values and selection of area and month.
 #include "engine/app_state.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <stdexcept>
-#include <system_error>
 
 #include "engine/errors.h"
+#include "engine/system_text.h"
 
 namespace engine {
+
+int make_private_folders(const std::filesystem::path& dir)
+{
+    if (dir.empty()) return 0;
+    struct stat info = {};
+    if (::stat(dir.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT) return errno;
+    if (const std::filesystem::path parent = dir.parent_path(); parent != dir)
+        if (const int code = make_private_folders(parent)) return code;
+    // Another copy of the program may make it at the same moment.
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    return 0;
+}
 
 void init_app_state(app_state& state, const std::filesystem::path& app_dir, const std::filesystem::path& report_dir)
 {
@@ -50,11 +66,8 @@ std::filesystem::path prepare_report_file_path(const app_state& state)
 {
     const std::filesystem::path path = report_file_path(state);
     const std::filesystem::path dir = path.parent_path();
-    std::error_code ec;
-    if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
-        std::filesystem::create_directories(dir, ec);
-        if (ec) throw data_error(dir.string() + ": cannot create the report folder: " + ec.message());
-    }
+    if (const int code = make_private_folders(dir))
+        throw data_error(dir.string() + ": não foi possível criar a pasta do relatório: " + system_error_text(code));
     return path;
 }
 

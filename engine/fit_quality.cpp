@@ -23,7 +23,7 @@ accuracy_table read_accuracy(const std::filesystem::path& path)
     line_file in(path);
     std::string_view head = in.line();
     if (in.integer(head, 0, accuracy_rows) != accuracy_rows)
-        in.fail("should count " + std::to_string(accuracy_rows) + " rows, one per area, kind and month");
+        in.fail("deveria contar " + std::to_string(accuracy_rows) + " linhas, uma por área, tipo e mês");
     accuracy_table table;
     std::array<bool, (area_count + 1) * (kind_count + 1) * (month_count + 1)> seen{};
     for (int row = 0; row < accuracy_rows; ++row) {
@@ -33,7 +33,7 @@ accuracy_table read_accuracy(const std::filesystem::path& path)
         const int month = in.integer(line, 1, month_count);
         bool& once = seen[static_cast<std::size_t>((area * (kind_count + 1) + kind) * (month_count + 1) + month)];
         if (once)
-            in.fail("repeats area " + std::to_string(area) + ", kind " + std::to_string(kind) + ", month " +
+            in.fail("repete a área " + std::to_string(area) + ", o tipo " + std::to_string(kind) + " e o mês " +
                     std::to_string(month));
         once = true;
         cv_error& e =
@@ -41,10 +41,10 @@ accuracy_table read_accuracy(const std::filesystem::path& path)
                 .error[static_cast<std::size_t>(area)][static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)];
         e.rmse = in.number(line);
         e.bias = in.number(line);
-        if (e.rmse < 0) in.fail("has a negative RMSE");
+        if (e.rmse < 0) in.fail("RMSE negativo");
     }
     std::string_view altitude = in.line();
-    if (in.field(altitude) != "altitude") in.fail("should begin with \"altitude\"");
+    if (in.field(altitude) != "altitude") in.fail("deveria começar com \"altitude\"");
     table.altitude.points = static_cast<std::size_t>(in.integer(altitude, 0, 10000000));
     table.altitude.median = in.number(altitude);
     table.altitude.p90 = in.number(altitude);

@@ -152,7 +152,7 @@ gazetteer read_gazetteer(const std::filesystem::path& path)
             m.alt = in.number(line);
         }
         m.name = line_file::rest(line);
-        if (m.name.empty()) in.fail("has no name");
+        if (m.name.empty()) in.fail("sem nome");
     }
     return gazetteer(std::move(places));
 }

@@ -1,11 +1,8 @@
 // line_file.cpp: reading the program's line-based data files.
 #include "engine/line_file.h"
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
 
-#include "engine/double_chars.h"
 #include "engine/errors.h"
 #include "engine/text.h"
 
@@ -14,13 +11,13 @@ namespace engine {
 line_file::line_file(const std::filesystem::path& path) : m_path(path)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw data_error(path.string() + ": cannot open");
+    if (!std::filesystem::is_regular_file(path, ec)) throw data_error(path.string() + ": não foi possível abrir");
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw data_error(path.string() + ": cannot open");
+    if (!in) throw data_error(path.string() + ": não foi possível abrir");
     char block[64 * 1024];
     while (in.read(block, sizeof block) || in.gcount() > 0)
         m_bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw data_error(path.string() + ": cannot read");
+    if (in.bad()) throw data_error(path.string() + ": não foi possível ler");
     m_bytes = to_utf8(m_bytes);
 }
 
@@ -28,7 +25,7 @@ std::string_view line_file::line()
 {
     if (at_end()) {
         ++m_line; // the line that is missing
-        fail("is missing: the file ends early");
+        fail("falta: o arquivo termina antes do esperado");
     }
     const std::size_t end = m_bytes.find_first_of("\r\n", m_at);
     const std::size_t stop = end == std::string::npos ? m_bytes.size() : end;
@@ -43,7 +40,7 @@ std::string_view line_file::line()
 std::string_view line_file::field(std::string_view& text)
 {
     const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) fail("has too few fields");
+    if (first == std::string_view::npos) fail("campos de menos");
     text.remove_prefix(first);
     const std::size_t end = std::min(text.find(' '), text.size());
     const std::string_view f = text.substr(0, end);
@@ -54,21 +51,15 @@ std::string_view line_file::field(std::string_view& text)
 double line_file::number(std::string_view& text)
 {
     const std::string_view f = field(text);
-    double value = 0;
-    const auto [end, ec] = from_chars_double(f.data(), f.data() + f.size(), value);
-    if (ec != std::errc() || end != f.data() + f.size() || !std::isfinite(value))
-        fail("has a bad number \"" + std::string(f) + "\"");
-    return value;
+    if (const auto value = parse_number(f)) return *value;
+    fail("número inválido: " + quoted_for_message(f));
 }
 
 int line_file::integer(std::string_view& text, int min, int max)
 {
     const std::string_view f = field(text);
-    int value = 0;
-    const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), value);
-    if (ec != std::errc() || end != f.data() + f.size() || value < min || value > max)
-        fail("has a bad whole number \"" + std::string(f) + "\"");
-    return value;
+    if (const auto value = parse_whole_number(f, min, max)) return *value;
+    fail("número inteiro inválido: " + quoted_for_message(f));
 }
 
 std::string line_file::rest(std::string_view text)
@@ -80,7 +71,7 @@ std::string line_file::rest(std::string_view text)
 
 void line_file::fail(const std::string& why) const
 {
-    throw data_error(m_path.string() + ": line " + std::to_string(m_line) + " " + why);
+    throw data_error(m_path.string() + ": linha " + std::to_string(m_line) + ": " + why);
 }
 
 } // namespace engine

@@ -33,7 +33,7 @@ public:
     /// The rest of text without its leading and trailing spaces (a name at the end of a line).
     static std::string rest(std::string_view text);
 
-    /// Throws data_error naming the file and the line last read: "<path>: line <n> <why>".
+    /// Throws data_error naming the file and the line last read: "<path>: linha <n>: <why>".
     [[noreturn]] void fail(const std::string& why) const;
 
 private:

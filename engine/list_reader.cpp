@@ -1,10 +1,12 @@
 // list_reader.cpp: reads the program's data files item by item.
 #include "engine/list_reader.h"
 
+#include <cerrno>
 #include <cmath>
 #include <string>
 
 #include "engine/errors.h"
+#include "engine/system_text.h"
 #include "engine/text.h"
 
 namespace engine {
@@ -21,16 +23,6 @@ bool is_line_end(int c)
 {
     return c == '\r' || c == '\n';
 }
-// An item as quoted in an error message: a whole 10 MB line would make a 10 MB message.
-std::string quoted(const std::string& item)
-{
-    constexpr std::size_t shown = 60;
-    if (item.size() <= shown) return "\"" + item + "\"";
-    std::size_t cut = shown;
-    while (cut > 0 && (static_cast<unsigned char>(item[cut]) & 0xC0) == 0x80) --cut; // keep characters whole
-    return "\"" + item.substr(0, cut) + "...\"";
-}
-
 bool starts_number(int c)
 {
     return c == '-' || c == '.' || (c >= '0' && c <= '9');
@@ -51,11 +43,13 @@ list_reader::list_reader(const std::filesystem::path& path) : m_path(path)
 {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::directory) fail("is a directory");
+    if (status.type() == std::filesystem::file_type::directory) fail("é uma pasta");
     // A pipe may block the open for ever and a device may never end: only regular files are read.
     if (std::filesystem::exists(status) && status.type() != std::filesystem::file_type::regular)
-        fail("is not a regular file");
-    if (!m_file.open(path, std::ios::in | std::ios::binary)) fail("cannot open");
+        fail("não é um arquivo comum");
+    errno = 0;
+    if (!m_file.open(path, std::ios::in | std::ios::binary))
+        fail("não foi possível abrir" + (errno ? ": " + system_error_text(errno) : std::string()));
 }
 
 void list_reader::close()
@@ -116,13 +110,14 @@ std::string list_reader::read_until_line_end()
         if (bytes.size() < max_bytes)
             bytes += static_cast<char>(c);
         else if (!is_blank(c))
-            fail("a text longer than " + std::to_string(max_item_chars) + " characters: " + quoted(to_utf8(bytes)));
+            fail("um texto com mais de " + std::to_string(max_item_chars) +
+                 " caracteres: " + quoted_for_message(to_utf8(bytes)));
     }
     const auto last = bytes.find_last_not_of(" \t");
     bytes.erase(last == std::string::npos ? 0 : last + 1);
     std::string text = to_utf8(bytes);
     if (utf8_length(text) > max_item_chars)
-        fail("a text longer than " + std::to_string(max_item_chars) + " characters: " + engine::quoted(text));
+        fail("um texto com mais de " + std::to_string(max_item_chars) + " caracteres: " + quoted_for_message(text));
     return text;
 }
 
@@ -133,7 +128,7 @@ list_value list_reader::next_item()
         if (!is_line_end(peek())) break;
         consume_line_end(); // a blank line
     }
-    if (peek() == end_of_file) fail("input past end of file");
+    if (peek() == end_of_file) fail("o arquivo termina antes do esperado");
 
     if (!starts_number(peek())) {
         std::string text = read_until_line_end();
@@ -145,11 +140,12 @@ list_value list_reader::next_item()
     std::string token;
     for (int c = peek(); c != end_of_file && !is_blank(c) && !is_line_end(c); c = peek()) {
         if (token.size() == max_item_chars)
-            fail("a number longer than " + std::to_string(max_item_chars) + " characters: " + quoted(to_utf8(token)));
+            fail("um número com mais de " + std::to_string(max_item_chars) +
+                 " caracteres: " + quoted_for_message(to_utf8(token)));
         token += static_cast<char>(get());
     }
     const auto value = parse_number(token);
-    if (!value) fail("not a number: " + quoted(to_utf8(token)));
+    if (!value) fail("não é um número: " + quoted_for_message(to_utf8(token)));
     consume_rest_if_blank();
     return list_value::of_number(*value, std::move(token));
 }
@@ -157,17 +153,16 @@ list_value list_reader::next_item()
 double list_reader::next_number()
 {
     const list_value item = next_item();
-    if (!item.is_number) fail("a number was expected, found " + quoted(item.text));
+    if (!item.is_number) fail("esperava um número, encontrado " + quoted_for_message(item.text));
     return item.number;
 }
 
 int list_reader::next_integer(int min, int max)
 {
     const double value = next_number();
-    if (value != std::floor(value) || value < min || value > max)
-        fail("a whole number from " + std::to_string(min) + " to " + std::to_string(max) + " was expected, found " +
-             format_shortest(value));
-    return static_cast<int>(value);
+    if (const auto whole = whole_number_in(value, min, max)) return *whole;
+    fail("esperava um número inteiro de " + std::to_string(min) + " a " + std::to_string(max) + ", encontrado " +
+         format_shortest(value));
 }
 
 std::string list_reader::next_text()
@@ -184,12 +179,19 @@ std::string list_reader::next_text()
     return text;
 }
 
+std::string list_reader::next_name()
+{
+    std::string name = next_text();
+    if (const std::string problem = name_problem(name); !problem.empty()) fail(problem);
+    return name;
+}
+
 std::string list_reader::raw(std::size_t n)
 {
     std::string bytes;
     for (std::size_t i = 0; i < n; ++i) {
         const int lead = get();
-        if (lead == end_of_file) fail("input past end of file");
+        if (lead == end_of_file) fail("o arquivo termina antes do esperado");
         bytes += static_cast<char>(lead);
         // A UTF-8 lead byte takes the continuation bytes that follow it, up to the count it announces;
         // any other byte counts as one (Latin-1) character.

@@ -14,13 +14,14 @@
 #include <string>
 
 #include "engine/list_value.h"
+#include "engine/text.h"
 
 namespace engine {
 
 /// Longest item the reader takes, in characters: a text (a station or point name) or a number
 /// longer than this fails the read, which stops there instead of taking a line of any length
 /// into memory.
-inline constexpr std::size_t max_item_chars = 1000;
+inline constexpr std::size_t max_item_chars = max_name_chars;
 
 class list_reader
 {
@@ -45,6 +46,11 @@ public:
     /// the next read, which starts on the next line either way).
     /// @throws data_error when the text is longer than max_item_chars.
     std::string next_text();
+
+    /// The last item of a record that names a place (next_text) checked as a name: no control
+    /// character (a tab among them) and at most max_name_chars characters.
+    /// @throws data_error naming the problem (engine::name_problem).
+    std::string next_name();
 
     /// The next n characters exactly as they stand, nothing skipped before them.
     /// @throws data_error when the file ends first.

@@ -22,19 +22,19 @@ void read_location_list(location_list& list, const std::filesystem::path& path, 
     list.count = in.next_integer(0, INT_MAX);
     for (int i = 1; i <= list.count; ++i) {
         if (i > max_locations)
-            throw data_error(path.string() + ": more than " + std::to_string(max_locations) + " locations");
+            throw data_error(path.string() + ": mais de " + std::to_string(max_locations) + " locais");
         const auto at = static_cast<std::size_t>(i);
         list.lon[at] = in.next_number();
         list.lat[at] = in.next_number();
         list.alt[at] = in.next_number();
         if (!is_plausible_place(list.lon[at], list.lat[at], list.alt[at]))
             throw implausible_place(list.lon[at], list.lat[at], list.alt[at],
-                                    path.string() + ", record " + std::to_string(i));
+                                    path.string() + ", registro " + std::to_string(i));
         if (kind == list_kind::stations) {
             list.extra[at] = in.next_item();
             in.next_item(); // the fifth value is not used
         }
-        list.name[at] = in.next_text();
+        list.name[at] = in.next_name();
     }
 }
 
@@ -59,7 +59,7 @@ void estimate_locations(app_state& state)
             for (int month = 1; month <= month_count; ++month) {
                 const double t =
                     evaluate_model(state.coefficients, kind, month, list.lon[at], list.lat[at], list.alt[at]);
-                if (!std::isfinite(t)) throw non_finite_temperature(t, "location " + std::to_string(i));
+                if (!std::isfinite(t)) throw non_finite_temperature(t, "local " + std::to_string(i));
                 state.estimates.at(kind, month, i) = t;
             }
     }

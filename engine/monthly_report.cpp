@@ -89,9 +89,8 @@ template void print_location_line(report_writer&, int, double, double, double,
 template void print_location_line(report_text&, int, double, double, double, const std::array<double, month_count + 1>&,
                                   std::string_view);
 
-void write_monthly_report(const app_state& state)
+template <class Printer> void print_monthly_report(Printer& out, const app_state& state)
 {
-    report_writer out(prepare_report_file_path(state));
     print_monthly_head(out, state.area);
     const location_list& list = state.locations;
     for (int kind = 1; kind <= kind_count; ++kind) {
@@ -104,6 +103,15 @@ void write_monthly_report(const app_state& state)
             print_location_line(out, state.month, list.lon[at], list.lat[at], list.alt[at], values, list.name[at]);
         }
     }
+}
+
+template void print_monthly_report(report_writer&, const app_state&);
+template void print_monthly_report(report_text&, const app_state&);
+
+void write_monthly_report(const app_state& state)
+{
+    report_writer out(prepare_report_file_path(state));
+    print_monthly_report(out, state);
     out.close();
 }
 

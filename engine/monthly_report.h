@@ -24,6 +24,10 @@ void write_monthly_report(const app_state& state);
 // (report_writer, report_text): the head, then for each kind 1..3 its heading and one line per
 // location. write_monthly_report is made of them, and so is the command line's report.
 
+/// The whole report of the estimated locations, as write_monthly_report writes it (the command
+/// line lays it out on its own output, without a report file).
+template <class Printer> void print_monthly_report(Printer& out, const app_state& state);
+
 /// The three head lines: the display name of area 1..3, the sequence heading, an empty line.
 template <class Printer> void print_monthly_head(Printer& out, int area);
 
@@ -36,6 +40,8 @@ template <class Printer>
 void print_location_line(Printer& out, int month, double lon, double lat, double alt,
                          const std::array<double, month_count + 1>& values, std::string_view name);
 
+extern template void print_monthly_report(report_writer&, const app_state&);
+extern template void print_monthly_report(report_text&, const app_state&);
 extern template void print_monthly_head(report_writer&, int);
 extern template void print_monthly_head(report_text&, int);
 extern template void print_section_heading(report_writer&, int, int);

@@ -11,6 +11,7 @@
 #include "engine/coefficients.h"
 #include "engine/locations.h"
 #include "engine/monthly_report.h"
+#include "engine/value_checks.h"
 #include "engine/series.h"
 
 namespace engine {
@@ -128,6 +129,7 @@ std::vector<double> running_mean(const std::vector<double>& values, std::size_t 
 void write_place_report(const app_state& state, int area, const coef_table& table, double lon, double lat, double alt,
                         std::string_view name)
 {
+    check_typed_name(trimmed(name));
     const auto report = scratch_state(state.app_dir, state.report_dir);
     select_area(*report, area);
     report->month = 0;

@@ -1,5 +1,5 @@
-// report_file.h: the report file written whole or not at all, and the lock that keeps two copies
-// of the program from writing and reading back the report at the same time.
+// report_file.h: the lock that keeps two copies of the program from writing and reading back the
+// report at the same time. (The report itself is written through engine/output_file.h.)
 #pragma once
 
 #include <chrono>
@@ -10,41 +10,6 @@
 #include "engine/app_state.h"
 
 namespace engine {
-
-/// A file that takes the place of its target only once written whole. The bytes go to a new
-/// hidden file beside the target (".dados.txt.XXXXXX"), which commit() flushes to the disk and
-/// renames over the target; until then the target keeps what it held. A file that is given up
-/// (destroyed before commit, or after a failed write) is removed.
-///
-/// A target that is a symbolic link is replaced by the new file, never written through: the link's
-/// own target is left as it was.
-class atomic_file
-{
-public:
-    /// Refuses a target that exists and is not a regular file or a symbolic link (a folder, a
-    /// pipe, a device, a socket), without opening it; then creates the temporary file with the
-    /// mode of any newly created file (0666 less the umask).
-    /// @throws data_error when the target is refused or the temporary file cannot be created.
-    explicit atomic_file(const std::filesystem::path& target);
-    ~atomic_file();
-    atomic_file(const atomic_file&) = delete;
-    atomic_file& operator=(const atomic_file&) = delete;
-
-    /// Appends bytes to the temporary file. @throws data_error when they cannot all be written
-    /// (a full disk).
-    void write(std::string_view bytes);
-
-    /// Flushes the temporary file to the disk, closes it and renames it over the target.
-    /// @throws data_error when any of these fails; the temporary file is then removed.
-    void commit();
-
-private:
-    void discard() noexcept;
-
-    std::filesystem::path m_target;
-    std::filesystem::path m_temporary;
-    int m_fd = -1;
-};
 
 /// Name of the lock file kept in the report folder.
 inline constexpr std::string_view report_lock_name = ".dados.txt.lock";

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-report_writer::report_writer(const std::filesystem::path& path) : m_out(path)
+report_writer::report_writer(const std::filesystem::path& path) : m_out(path, output_rule::program_file)
 {
     m_pending.reserve(flush_size + 1024);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/report_file.h"
+#include "engine/output_file.h"
 
 namespace engine {
 
@@ -29,10 +29,11 @@ struct print_item
 class report_writer
 {
 public:
-    /// Starts a new file that replaces path when close() has written it whole; until then path keeps
-    /// what it held, and a writer destroyed before close() leaves it so. @throws data_error when
-    /// path exists and is not a regular file (a folder, a pipe, a device), or when the new file
-    /// cannot be created.
+    /// Starts a new file that replaces path when close() has written it whole (output_file, as the
+    /// program's own file: a symbolic link there is replaced, never followed); until then path
+    /// keeps what it held, and a writer destroyed before close() leaves it so. @throws
+    /// output_error when path exists and is not a regular file or a symbolic link (a folder, a
+    /// pipe, a device), or when the new file cannot be created.
     explicit report_writer(const std::filesystem::path& path);
 
     /// One print statement. A statement whose last item carries join leaves the line open.
@@ -55,7 +56,7 @@ private:
     // Lines are gathered and written in blocks: one stream call per block, not per item.
     static constexpr std::size_t flush_size = 64 * 1024;
 
-    atomic_file m_out;
+    output_file m_out;
     std::string m_pending;
     int m_column = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/errors.h"
 #include "engine/list_reader.h"
 #include "engine/report_file.h"
+#include "engine/report_text.h"
 #include "engine/report_writer.h"
 #include "engine/text.h"
 #include "engine/value_checks.h"
@@ -20,7 +21,7 @@ namespace {
 double coordinate(std::string_view text, std::string_view what)
 {
     if (const auto value = parse_number(text)) return *value;
-    throw data_error(std::string(what) + " is not a number: \"" + std::string(text) + "\"");
+    throw data_error(std::string(what) + " não é um número: " + quoted_for_message(text));
 }
 
 } // namespace
@@ -34,7 +35,7 @@ void read_sst_series(app_state& state)
     series.count = in.next_integer(0, INT_MAX);
     for (int i = 1; i <= series.count; ++i) {
         if (i > max_series_rows)
-            throw data_error(path.string() + ": more than " + std::to_string(max_series_rows) + " rows");
+            throw data_error(path.string() + ": mais de " + std::to_string(max_series_rows) + " linhas");
         const auto at = static_cast<std::size_t>(i);
         series.anomaly[at] = in.next_number();
         series.year[at] = in.next_number();
@@ -42,7 +43,7 @@ void read_sst_series(app_state& state)
         // coefficient slot and report a wrong temperature, so the run stops instead.
         const double month = std::nearbyint(in.next_number());
         if (month < 1 || month > month_count)
-            throw data_error(path.string() + ": month " + format_shortest(month) + " in row " + std::to_string(i));
+            throw data_error(path.string() + ": mês " + format_shortest(month) + " na linha " + std::to_string(i));
         series.month[at] = static_cast<int>(month);
     }
 }
@@ -55,16 +56,16 @@ void estimate_series(app_state& state, double lon, double lat, double alt)
         for (int kind = 1; kind <= kind_count; ++kind) {
             const double t =
                 evaluate_series_model(state.coefficients, kind, rows.month[at], lon, lat, alt, rows.anomaly[at]);
-            if (!std::isfinite(t)) throw non_finite_temperature(t, "series row " + std::to_string(i));
+            if (!std::isfinite(t)) throw non_finite_temperature(t, "linha " + std::to_string(i) + " da série");
             state.series.at(i, kind) = t;
         }
     }
 }
 
-void write_series_report(const app_state& state, std::string_view name, std::string_view lon_text,
+template <class Printer>
+void print_series_report(Printer& out, const app_state& state, std::string_view name, std::string_view lon_text,
                          std::string_view lat_text, std::string_view alt_text)
 {
-    report_writer out(prepare_report_file_path(state));
     out.print({{area_table[static_cast<std::size_t>(state.area)].display_name, sep::end}});
     out.print({{"Localidade: ", sep::zone}, {name, sep::end}});
     out.print({{"Longitude: ", sep::zone}, {lon_text, sep::join}, {"º", sep::end}});
@@ -83,18 +84,29 @@ void write_series_report(const app_state& state, std::string_view name, std::str
                    {format_picture(state.series.at(i, 2), series_temperature_picture), sep::zone},
                    {format_picture(state.series.at(i, 3), series_temperature_picture), sep::end}});
     }
+}
+
+template void print_series_report(report_writer&, const app_state&, std::string_view, std::string_view,
+                                  std::string_view, std::string_view);
+template void print_series_report(report_text&, const app_state&, std::string_view, std::string_view, std::string_view,
+                                  std::string_view);
+
+void write_series_report(const app_state& state, std::string_view name, std::string_view lon_text,
+                         std::string_view lat_text, std::string_view alt_text)
+{
+    report_writer out(prepare_report_file_path(state));
+    print_series_report(out, state, name, lon_text, lat_text, alt_text);
     out.close();
 }
 
 void run_series_estimate(app_state& state, std::string_view lon_text, std::string_view lat_text,
                          std::string_view alt_text, std::string_view name, const show_report_fn& show_report)
 {
-    const double lon = coordinate(lon_text, "longitude");
-    const double lat = coordinate(lat_text, "latitude");
-    const double alt = coordinate(alt_text, "altitude");
-    if (!is_plausible_place(lon, lat, alt)) throw implausible_place(lon, lat, alt, "the place typed");
-    if (utf8_length(name) > max_item_chars)
-        throw data_error("the name typed is longer than " + std::to_string(max_item_chars) + " characters");
+    const double lon = coordinate(lon_text, "a longitude");
+    const double lat = coordinate(lat_text, "a latitude");
+    const double alt = coordinate(alt_text, "a altitude");
+    if (!is_plausible_place(lon, lat, alt)) throw implausible_place(lon, lat, alt, "o local digitado");
+    check_typed_name(name);
     read_sst_series(state);
     estimate_series(state, lon, lat, alt);
     write_and_show_report(

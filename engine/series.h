@@ -35,13 +35,26 @@ void estimate_series(app_state& state, double lon, double lat, double alt);
 void write_series_report(const app_state& state, std::string_view name, std::string_view lon_text,
                          std::string_view lat_text, std::string_view alt_text);
 
+/// The series report as write_series_report writes it, laid out by out (a report_writer or a
+/// report_text: the command line lays it out on its own output, without a report file).
+template <class Printer>
+void print_series_report(Printer& out, const app_state& state, std::string_view name, std::string_view lon_text,
+                         std::string_view lat_text, std::string_view alt_text);
+
+class report_writer;
+class report_text;
+extern template void print_series_report(report_writer&, const app_state&, std::string_view, std::string_view,
+                                         std::string_view, std::string_view);
+extern template void print_series_report(report_text&, const app_state&, std::string_view, std::string_view,
+                                         std::string_view, std::string_view);
+
 /// The series estimation of one place: converts the typed coordinates (point as the decimal
 /// separator), reads the anomaly file, estimates, writes the report and calls show_report, the
 /// report folder's lock held from the writing until show_report returns. Any failure ends the run
 /// with the error, every file it opened closed; the report is replaced only when written whole,
 /// and nothing else is rolled back.
 /// @throws data_error when a coordinate text is not a number or the place is not on the Earth
-/// (is_plausible_place), when the name is longer than max_item_chars, and as the steps above.
+/// (is_plausible_place), when the name is no name (check_typed_name), and as the steps above.
 void run_series_estimate(app_state& state, std::string_view lon_text, std::string_view lat_text,
                          std::string_view alt_text, std::string_view name, const show_report_fn& show_report);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 #include "engine/double_chars.h"
@@ -87,19 +88,123 @@ std::size_t utf8_length(std::string_view text)
     return count;
 }
 
-std::optional<double> parse_number(std::string_view text)
+std::optional<double> parse_number(std::string_view text, decimal_mark mark)
 {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return std::nullopt;
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (text.front() == '+') text.remove_prefix(1);
-    // from_chars would take "inf" and "nan"; a number here starts with a sign, a digit or a point.
-    if (text.empty() || !(text.front() == '-' || text.front() == '.' || (text.front() >= '0' && text.front() <= '9')))
+    // One sign at most, taken off here: from_chars takes a minus but no plus, and "+-1" or "-+1"
+    // must fail as "--1" does.
+    const bool negative = text.front() == '-';
+    if (negative || text.front() == '+') text.remove_prefix(1);
+    const auto is_separator = [mark](char c) { return c == '.' || (c == ',' && mark == decimal_mark::point_or_comma); };
+    // After the sign a digit or the separator: from_chars would take "inf", "nan" and a second sign.
+    if (text.empty() || !(is_separator(text.front()) || (text.front() >= '0' && text.front() <= '9')))
         return std::nullopt;
+    std::string with_point;
+    if (const auto comma = text.find(','); comma != std::string_view::npos && mark == decimal_mark::point_or_comma) {
+        if (text.find('.') != std::string_view::npos) return std::nullopt; // a point and a comma
+        with_point.assign(text);
+        with_point[comma] = '.';
+        text = with_point;
+    }
     double value = 0;
     const auto [end, ec] = from_chars_double(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return negative ? -value : value;
+}
+
+std::optional<int> whole_number_in(double value, int min, int max)
+{
+    // Compared as doubles first (NaN fails every comparison): only a value known to fit is converted.
+    if (!(value >= min && value <= max) || value != std::floor(value)) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<int> parse_whole_number(std::string_view text, int min, int max)
+{
+    const auto value = parse_number(text);
+    return value ? whole_number_in(*value, min, max) : std::nullopt;
+}
+
+bool is_control_character(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+namespace {
+
+// The code point of the valid UTF-8 sequence of size bytes at text[pos].
+char32_t code_point(std::string_view text, std::size_t pos, std::size_t size)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[pos + i])); };
+    if (size == 1) return byte(0);
+    char32_t c = byte(0) & (0x7F >> size);
+    for (std::size_t i = 1; i < size; ++i) c = (c << 6) | (byte(i) & 0x3F);
+    return c;
+}
+
+// The escape of a control character or of a byte that starts no valid sequence.
+std::string escape(char32_t c, bool stray_byte)
+{
+    switch (stray_byte ? 0 : c) {
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        break;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, c <= 0xFF ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+} // namespace
+
+std::string name_problem(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++count) {
+        const std::size_t size = valid_sequence_size(text, pos);
+        // A byte that starts no character is no control character (names are UTF-8 by the time
+        // they are checked; printable shows such a byte all the same).
+        if (size > 0 && is_control_character(code_point(text, pos, size)))
+            return "o nome tem um caractere de controle (" + escape(code_point(text, pos, size), false) +
+                   "): " + quoted_for_message(text);
+        pos += size == 0 ? 1 : size;
+    }
+    if (count > max_name_chars) return "o nome tem mais de " + std::to_string(max_name_chars) + " caracteres";
+    return {};
+}
+
+std::string quoted_for_message(std::string_view text, std::size_t shown)
+{
+    std::size_t cut = 0;
+    for (std::size_t count = 0; cut < text.size() && count < shown; ++count) cut += utf8_char_size(text, cut);
+    return "\"" + printable(text.substr(0, cut)) + (cut < text.size() ? "...\"" : "\"");
+}
+
+std::string printable(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t size = valid_sequence_size(text, pos);
+        if (size == 0) {
+            out += escape(static_cast<unsigned char>(text[pos]), true);
+            ++pos;
+            continue;
+        }
+        if (const char32_t c = code_point(text, pos, size); is_control_character(c))
+            out += escape(c, false);
+        else
+            out.append(text, pos, size);
+        pos += size;
+    }
+    return out;
 }
 
 std::string format_shortest(double value)

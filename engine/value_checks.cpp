@@ -17,13 +17,18 @@ bool is_plausible_place(double lon, double lat, double alt)
 
 data_error implausible_place(double lon, double lat, double alt, std::string_view where)
 {
-    return data_error(std::string(where) + ": no place on the Earth has longitude " + format_shortest(lon) +
-                      ", latitude " + format_shortest(lat) + " and altitude " + format_shortest(alt));
+    return data_error(std::string(where) + ": nenhum lugar da Terra tem longitude " + format_shortest(lon) +
+                      ", latitude " + format_shortest(lat) + " e altitude " + format_shortest(alt));
 }
 
 data_error non_finite_temperature(double temperature, std::string_view where)
 {
-    return data_error(std::string(where) + ": the estimated temperature is " + format_shortest(temperature));
+    return data_error(std::string(where) + ": a temperatura estimada é " + format_shortest(temperature));
+}
+
+void check_typed_name(std::string_view name)
+{
+    if (const std::string problem = name_problem(name); !problem.empty()) throw data_error("nome digitado: " + problem);
 }
 
 } // namespace engine

@@ -25,4 +25,9 @@ data_error implausible_place(double lon, double lat, double alt, std::string_vie
 /// near the limits of double give, naming where.
 data_error non_finite_temperature(double temperature, std::string_view where);
 
+/// Checks a name typed for a place (a series, the place window's report) as a name read from a
+/// file is checked (name_problem): at most max_name_chars characters, no control character.
+/// @throws data_error naming the problem.
+void check_typed_name(std::string_view name);
+
 } // namespace engine

@@ -5,7 +5,8 @@
 set -euo pipefail
 out=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
-targets=(list_reader_fuzzer coefficients_fuzzer locations_fuzzer series_fuzzer picture_fuzzer viewer_text_fuzzer fixed_format_fuzzer)
+targets=(list_reader_fuzzer coefficients_fuzzer locations_fuzzer series_fuzzer place_input_fuzzer picture_fuzzer
+    viewer_text_fuzzer fixed_format_fuzzer)
 for t in "${targets[@]}"; do
     rm -rf "${out:?}/$t"
     mkdir -p "$out/$t"
@@ -63,6 +64,50 @@ printf -- '1e308|-9.0|100|Longe\n%s' "$anomalies" | seed series_fuzzer longitude
 printf -- '-37.5|-9.0|9001|Alto\n%s' "$anomalies" | seed series_fuzzer altitude_above_9000
 printf -- '-37.5|-9.0|100|Lugar\n1\r\n1e308 1950 1\r\n' | seed series_fuzzer anomaly_1e308
 printf -- '-37.5|-9.0|100|%s\n%s' "$(head -c 1001 /dev/zero | tr '\0' n)" "$anomalies" | seed series_fuzzer name_too_long
+
+# The command line's tables and point files: every separator, quotes over several lines, Latin-1,
+# the byte-order mark, decimal commas, and the faults once found (two signs, a long decimal comma,
+# a line break or an escape sequence in a name, quotes left open).
+printf '%s' "$help_points" | seed place_input_fuzzer point_file
+printf 'nome,lon,lat,alt
+SÃ£o LuÃ­s,-44.2833,-2.5333,51
+"Lagoa ""Azul"", MA",-45.9333,-7.5333,170
+' |
+    seed place_input_fuzzer csv_quotes
+printf 'ï»¿nome;lon;lat;alt
+São Luís;-44,2833;-2,5333;51
+Teresina;-42,8019;-5,035;74,0
+' |
+    seed place_input_fuzzer semicolons_latin1_decimal_comma
+printf 'lon	lat	alt	nome
+
+-44.2833	-2.5333	51	SÃ£o LuÃ­s
+' | seed place_input_fuzzer tabs
+printf 'Altitude,LATITUDE,codigo,Name,longitude,nota
+51,-2.5333,1,Um,-44.2833,"linha
+
+outra, ""x"""
+74,-5.035,2,Dois,-42.8019,
+' |
+    seed place_input_fuzzer quoted_line_breaks
+printf 'lon,lat,alt
++-44.28,-2.53,51
+' | seed place_input_fuzzer plus_and_minus
+printf 'lon;lat;alt
+-44,28333333333333333333333333333333333333333333333333333333333333333333;-2,53;51
+' |
+    seed place_input_fuzzer long_decimal_comma
+printf 'lon,lat,alt,nome
+-44.28,-2.53,51,"Patos
+Linha falsa"
+' | seed place_input_fuzzer line_break_in_a_name
+printf '1
+-44.28 -2.53 51 Um ]0;falso[2J
+' | seed place_input_fuzzer escape_in_a_name
+printf 'lon,lat,alt,nome
+-44.28,-2.53,51,"Um
+-44.28,-2.53,51,x
+' | seed place_input_fuzzer quotes_left_open
 
 # The first byte: piece size (1 + byte % 64) and, in its top two bits, what stands where the save
 # goes (0 nothing, 1 an earlier file, 2 a pipe, 3 a link to a pipe). Once a save came back in UTF-8

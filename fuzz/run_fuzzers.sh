@@ -16,6 +16,7 @@ targets=(
     coefficients_fuzzer:16384:list
     locations_fuzzer:65536:list
     series_fuzzer:65536:list
+    place_input_fuzzer:65536:table
     picture_fuzzer:512:picture
     viewer_text_fuzzer:65536:text
     fixed_format_fuzzer:9:fixed

@@ -6,10 +6,11 @@
 // an earlier file, a pipe, or a symbolic link to a pipe. The rest is the file.
 //
 // Checks: the text shows no CR; it is read as UTF-8 exactly when the bytes are valid UTF-8; read in
-// pieces it is the same text; saved unchanged and read again it is the same text (line and
-// paragraph separators turned into line ends) and format plus one line end, and when the file's
-// line ends were all of one kind (or there were none) and it held no separator, the saved bytes
-// are the file's own plus that line end. A save over an earlier file replaces it, saved in
+// pieces it is the same text and format; a file that is not text (a NUL, or control characters no
+// Latin-1 text holds) is kept byte for byte and saved as it was read. A text saved unchanged and
+// read again is the same text (line and paragraph separators kept as characters) and format plus
+// one line end, and when the file's line ends were all of one kind (or there were none), the saved
+// bytes are the file's own plus that line end. A save over an earlier file replaces it, saved in
 // pieces it writes the same bytes, and a save over a pipe (or a link to one) is refused and leaves
 // the pipe as it was.
 #include <sys/stat.h>
@@ -38,7 +39,7 @@ ViewerText decodeInPieces(QByteArrayView bytes, qsizetype size)
         for (qsizetype at = 0; at < bytes.size(); at += size)
             text += decoder.decode(bytes.sliced(at, std::min(size, bytes.size() - at)));
         text += decoder.finish();
-        if (!decoder.hasError()) return {text, {encoding, decoder.lineEnd()}};
+        if (!decoder.hasError()) return {text, {encoding, decoder.lineEnd(), decoder.isNotText()}, {}};
     }
     return {};
 }
@@ -83,16 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ViewerText pieces = decodeInPieces(bytes, pieceSize);
     require(pieces.text == read.text && pieces.format == read.format, "a file read in pieces reads otherwise");
 
-    // The text box's line and paragraph separators are line ends to it, and saved as such.
-    QString lines = read.text;
-    lines.replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    const QByteArray saved = encodeViewerText(read.text, read.format);
-    const ViewerText again = decodeViewerText(saved);
-    require(again.text == lines + QLatin1Char('\n') && again.format == read.format,
-            "a file saved unchanged reads back otherwise");
-    if (lineEndsAlike(file) && lines == read.text)
-        require(saved == bytes.toByteArray() + lineEndOf(read.format.lineEnd).toByteArray(),
-                "a file saved unchanged lost its own bytes");
+    require(read.format.notText == !read.asRead.isEmpty() && (!read.format.notText || read.asRead == bytes),
+            "a file that is not text was not kept as it was read");
+    // Saved unchanged, a text reads back the same; its separators are characters like any other.
+    const QByteArray saved = read.format.notText ? read.asRead : encodeViewerText(read.text, read.format);
+    if (!read.format.notText) {
+        const ViewerText again = decodeViewerText(saved);
+        require(again.text == read.text + QLatin1Char('\n') && again.format == read.format,
+                "a file saved unchanged reads back otherwise");
+        if (lineEndsAlike(file))
+            require(saved == bytes.toByteArray() + lineEndOf(read.format.lineEnd).toByteArray(),
+                    "a file saved unchanged lost its own bytes");
+    }
 
     // The save itself, in pieces, onto what the input puts where it goes.
     const auto path = fuzz::scratch_dir() / "salvo.txt";
@@ -108,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             sink(QStringView(read.text).sliced(at, std::min(pieceSize, read.text.size() - at)));
     };
     const QString name = QString::fromStdString(target == 2 ? pipe.string() : path.string());
-    const bool written = writeViewerText(name, inPieces, read.format);
+    const bool written =
+        read.format.notText ? writeViewerBytes(name, read.asRead) : writeViewerText(name, inPieces, read.format);
     fuzz::require_no_open_files();
     if (target >= 2) {
         require(!written, "a save over a pipe was not refused");

@@ -1,8 +1,6 @@
 // gdal_support.cpp: GDAL's start and messages.
 #include "raster/gdal_support.h"
 
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 
 #include <cpl_error.h>
@@ -22,29 +20,6 @@ void CPL_STDCALL keep_message(CPLErr level, CPLErrorNum, const char* message)
 }
 
 } // namespace
-
-std::string system_reason(int code)
-{
-    switch (code) {
-    case ENOENT:
-        return "arquivo ou pasta inexistente";
-    case EACCES:
-    case EPERM:
-        return "permissão negada";
-    case EISDIR:
-        return "é uma pasta";
-    case ENOTDIR:
-        return "parte do caminho não é uma pasta";
-    case ENOSPC:
-        return "sem espaço no dispositivo";
-    case EROFS:
-        return "sistema de arquivos somente leitura";
-    case EIO:
-        return "erro de entrada e saída";
-    default:
-        return std::strerror(code);
-    }
-}
 
 void start_gdal()
 {

@@ -14,9 +14,6 @@ struct raster_error : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-/// The system's reason for errno code, in Portuguese for the common ones.
-std::string system_reason(int code);
-
 /// Registers GDAL's drivers, once per process, and caps the memory of its block cache, so that a
 /// large raster read or written a window at a time takes bounded memory.
 void start_gdal();

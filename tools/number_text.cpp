@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/text.h"
 #include "tools/tool_error.h"
 
 namespace data_tools {
@@ -31,12 +32,9 @@ std::optional<double> optional_number(std::string_view text, std::string_view wh
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return std::nullopt;
     text = text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-    if (text.front() == '+') text.remove_prefix(1);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        throw tool_error(std::string(what) + ": not a number: \"" + std::string(text) + "\"");
-    return value;
+    // The program's one number grammar: the data files the tools write are read with it.
+    if (const auto value = engine::parse_number(text)) return value;
+    throw tool_error(std::string(what) + ": not a number: " + engine::quoted_for_message(text));
 }
 
 double required_number(std::string_view text, std::string_view what)

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "engine/state_map.h"
 #include "toolkit/prompts.h"
+#include "viewer/saved_file.h"
 
 const QString csvExportFilter = QStringLiteral(
     "CSV com vírgulas e ponto decimal (*.csv)|*.csv|CSV com ponto e vírgula e vírgula decimal (*.csv)|*.csv");
@@ -38,8 +38,6 @@ void exportRunCsv(QWidget* parent, const engine::monthly_run_estimates& run, con
     const engine::csv_style style = chosen.filter == 2 ? engine::semicolon_csv : engine::comma_csv;
     const std::string table = engine::monthly_run_csv(run, outlines ? &*outlines : nullptr, style);
 
-    QSaveFile file(chosen.path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(table.data(), qint64(table.size())) == qint64(table.size()) && file.commit();
-    if (!written) prompts().message(parent, PromptIcon::Exclamation, QString(), writeFailure);
+    if (!saveChosenFile(chosen.path, QByteArrayView(table.data(), qsizetype(table.size()))).isEmpty())
+        prompts().message(parent, PromptIcon::Exclamation, QString(), writeFailure);
 }

@@ -16,7 +16,8 @@ extern const QString csvExportFilter;
 constexpr int csvExportPreselected = 2;
 
 /// Asks through prompts() where to save the run's table and in which of the two forms, asks before
-/// overwriting a file, then writes it whole or not at all (QSaveFile). The states of the places
+/// overwriting a file, then writes it whole or not at all (saveChosenFile: never in place of a
+/// device or a pipe). The states of the places
 /// come from the state outlines in appDir; without them the table has no states and warns only
 /// about the area's coordinate limits. Shows a message when the file cannot be written.
 void exportRunCsv(QWidget* parent, const engine::monthly_run_estimates& run, const std::filesystem::path& appDir);

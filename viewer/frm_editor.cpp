@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -35,7 +36,10 @@ const QString reportCaption = QStringLiteral("Ruzerur - 2.0 - Relatório: ");
 const QString fileCaption = QStringLiteral("Ruzerur: ");
 const QString unnamed = QStringLiteral("Sem Nome");
 const QString loadingCaption = QStringLiteral("Ruzerur: carregando %1... %2%");
-const QString fileFilter = QStringLiteral("All Files (*.*)|*.*|Text Files (*.txt)|*.txt|Batch Files (*.bat)|*.bat");
+const QString fileFilter =
+    QStringLiteral("Todos os arquivos (*.*)|*.*|Arquivos de texto (*.txt)|*.txt|Arquivos de lote (*.bat)|*.bat");
+// After the name in the caption of a file that is not text (TextFormat::notText).
+const QString notTextNotice = QStringLiteral(" (não é texto: somente leitura, salvo como foi lido)");
 constexpr int textFilesFilter = 2;
 const QString sizeMenuCaption = QStringLiteral("&Tamanho da fonte");
 constexpr int designTextSize = 10;
@@ -204,9 +208,9 @@ void frmEditor::loadReport()
     // Read by its path as the system spells it, so a report folder whose name is not valid UTF-8
     // is found; a report is never large enough for the piecewise loading of other files.
     std::optional<ViewerText> report = readViewerText(path);
-    if (!report) throw engine::data_error(path.string() + ": cannot read the report");
+    if (!report) throw engine::data_error(path.string() + ": não foi possível ler o relatório");
     setViewerText(txtEdit, std::move(report->text));
-    m_textFormat = report->format;
+    setFormat(report->format, std::move(report->asRead));
     add_recent_entry(name);
     setWindowTitle(reportCaption + name);
     // Taken now: a later run, another area chosen or another file opened does not change it.
@@ -221,7 +225,7 @@ bool frmEditor::readIntoTextBox(const QString& path, const QString& name)
         std::optional<ViewerText> file = readViewerText(path);
         if (!file) return false;
         setViewerText(txtEdit, std::move(file->text));
-        m_textFormat = file->format;
+        setFormat(file->format, std::move(file->asRead));
         return true;
     }
     // A large file takes a while: the wait cursor and the caption say that it is loading, and the
@@ -237,35 +241,46 @@ bool frmEditor::readIntoTextBox(const QString& path, const QString& name)
     QGuiApplication::restoreOverrideCursor();
     setWindowTitle(caption);
     if (!format) return false;
-    m_textFormat = *format;
+    QByteArray asRead;
+    if (format->notText) {
+        // Kept to be saved as they are; read again whole, as they are not text to be read in pieces.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        asRead = file.readAll();
+        if (file.error() != QFileDevice::NoError) return false;
+    }
+    setFormat(*format, std::move(asRead));
     return true;
+}
+
+void frmEditor::setFormat(const TextFormat& format, QByteArray asRead)
+{
+    m_textFormat = format;
+    m_asRead = std::move(asRead);
+    // A file that is not text is shown, not edited: its bytes would not come back the same.
+    txtEdit->setReadOnly(format.notText);
 }
 
 void frmEditor::open_in_viewer(const QString& name)
 {
-    if (windowTitle() == fileCaption + name) return;
+    if (windowTitle() == fileCaption + name || windowTitle() == fileCaption + name + notTextNotice) return;
     if (!readIntoTextBox(name, name)) {
         prompts().message(this, PromptIcon::Exclamation, designCaption, QStringLiteral("Erro tentando abrir arquivo"));
         return;
     }
     add_recent_entry(name);
-    setWindowTitle(fileCaption + name);
+    setWindowTitle(fileCaption + name + (m_textFormat.notText ? notTextNotice : QString()));
     setExportable(std::nullopt);
 }
 
 void frmEditor::save_viewer_text(const QString& name)
 {
     if (QFileInfo::exists(name) && !prompts().askYesNo(this, QString(), QStringLiteral("Sobrepões arquivo?"))) return;
-    // Paragraph by paragraph, so that a large text is not copied whole. The raw text keeps
-    // non-breaking spaces; the save turns paragraph and line separators into line ends.
-    const QTextDocument* document = txtEdit->document();
-    const TextPieces paragraphs = [document](const std::function<void(QStringView)>& sink) {
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            if (block != document->begin()) sink(u"\n");
-            sink(block.text());
-        }
-    };
-    if (!writeViewerText(name, paragraphs, m_textFormat))
+    // Paragraph by paragraph, so that a large text is not copied whole; a file that is not text
+    // as it was read.
+    const bool saved = m_textFormat.notText ? writeViewerBytes(name, m_asRead)
+                                            : writeViewerText(name, documentLines(txtEdit->document()), m_textFormat);
+    if (!saved)
         prompts().message(this, PromptIcon::Exclamation, QString(),
                           QStringLiteral("Erro tentando fechar arquivo, tente novamente."));
 }
@@ -290,8 +305,8 @@ void frmEditor::mnuFileItem_Click(int index)
     if (m_centerMainWindow) m_centerMainWindow();
     switch (index) {
     case 0:
-        txtEdit->clear();
-        m_textFormat = TextFormat{};
+        setViewerText(txtEdit, QString());
+        setFormat(TextFormat{}, {});
         m_state.current_file = unnamed.toStdString();
         setWindowTitle(fileCaption + unnamed);
         setExportable(std::nullopt);
@@ -338,9 +353,10 @@ void frmEditor::mnuExportCsv_Click()
 void frmEditor::mnuEdit_Click()
 {
     const bool selected = txtEdit->textCursor().hasSelection();
-    mnuEditItem[0]->setEnabled(selected);
+    const bool editable = !txtEdit->isReadOnly();
+    mnuEditItem[0]->setEnabled(selected && editable);
     mnuEditItem[1]->setEnabled(selected);
-    mnuEditItem[2]->setEnabled(true);
+    mnuEditItem[2]->setEnabled(editable);
 }
 
 void frmEditor::mnuEditItem_Click(int index)
@@ -352,13 +368,16 @@ void frmEditor::mnuEditItem_Click(int index)
     case 1: {
         QString selected = cursor.selectedText();
         selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        selected.replace(QChar::LineSeparator, QLatin1Char('\n')); // between the lines of a large file
+        if (hasGroupedLines(txtEdit->document()))
+            selected.replace(QChar::LineSeparator, QLatin1Char('\n')); // between the lines of a large file
         clipboard->clear();
         clipboard->setText(selected);
-        if (index == 0) cursor.removeSelectedText();
+        // A text shown read-only is not cut, only copied (the shortcut works on a disabled item's state).
+        if (index == 0 && !txtEdit->isReadOnly()) cursor.removeSelectedText();
         break;
     }
     case 2:
+        if (txtEdit->isReadOnly()) return;
         // With no text on the clipboard this inserts nothing and so deletes the selection.
         cursor.insertText(clipboard->text());
         break;

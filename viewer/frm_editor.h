@@ -57,6 +57,7 @@ private:
     void setTextSize(int points);
     void setTextColor(int role, int index);
     bool readIntoTextBox(const QString& path, const QString& name);
+    void setFormat(const TextFormat& format, QByteArray asRead);
 
     void mnuFileItem_Click(int index);
     void mnuFileArray_Click(int index);
@@ -72,6 +73,7 @@ private:
     engine::app_state& m_state;
     std::function<void()> m_centerMainWindow;
     TextFormat m_textFormat; ///< how the text shown was read, and so how it is saved
+    QByteArray m_asRead;     ///< the bytes of a file that is not text, saved as they were read
 
     QPlainTextEdit* txtEdit = nullptr;
     QMenu* mnuFile = nullptr;

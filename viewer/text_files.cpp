@@ -11,8 +11,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
+
+#include "viewer/saved_file.h"
 
 namespace {
 
@@ -57,10 +58,22 @@ QByteArrayView lineEndBytes(LineEnd lineEnd)
     return "\r\n";
 }
 
-// A text box ends a line with "\n", a paragraph separator or a line separator.
+// Lines end with "\n"; a line or paragraph separator of the file itself is a character to keep.
 bool endsLine(char16_t c)
 {
-    return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    return c == u'\n';
+}
+
+// Bytes no text holds: NUL always; read as Latin-1, the control characters other than tab, line
+// ends, vertical tab and form feed.
+bool holdsNonText(QByteArrayView bytes, bool latin1)
+{
+    if (bytes.isEmpty()) return false; // and memchr is not given the null data of an empty view
+    if (!latin1) return std::memchr(bytes.data(), 0, std::size_t(bytes.size())) != nullptr;
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b <= 0x08 || (b >= 0x0E && b <= 0x1F) || b == 0x7F;
+    });
 }
 
 // Appends the bytes of a text, given piece by piece, in one encoding and line end.
@@ -169,6 +182,7 @@ QString TextDecoder::decode(QByteArrayView bytes)
         bytes = joined;
         m_tail.clear();
     }
+    if (!m_notText && holdsNonText(bytes, !m_utf8)) m_notText = true;
     if (m_utf8) {
         const qsizetype end = wholeCharactersEnd(bytes);
         m_tail = bytes.sliced(end).toByteArray();
@@ -241,7 +255,9 @@ ViewerText decodeViewerText(QByteArrayView bytes)
         TextDecoder decoder(encoding);
         QString text = decoder.decode(bytes);
         text += decoder.finish();
-        if (!decoder.hasError()) return {std::move(text), {encoding, decoder.lineEnd()}};
+        if (decoder.hasError()) continue;
+        const bool notText = decoder.isNotText();
+        return {std::move(text), {encoding, decoder.lineEnd(), notText}, notText ? bytes.toByteArray() : QByteArray()};
     }
     return {}; // not reached: Latin-1 takes every byte
 }
@@ -282,29 +298,28 @@ QByteArray encodeViewerText(const QString& text, const TextFormat& format)
 
 bool writeViewerText(const QString& path, const TextPieces& pieces, const TextFormat& format)
 {
-    // QSaveFile would replace a pipe or a device node (also one a symbolic link points at) with a
-    // regular file; they are refused before anything is written.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile()) return false;
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
     QByteArray buffer;
     bool encodable = true;
-    const auto utf8 = [&] { return encodePieces(pieces, Encoding::Utf8, format.lineEnd, &file, buffer, encodable); };
-    bool written = false;
+    const auto save = [&](Encoding encoding) {
+        buffer.clear();
+        return saveChosenFile(path,
+                              [&](QIODevice& file) {
+                                  return encodePieces(pieces, encoding, format.lineEnd, &file, buffer, encodable);
+                              })
+            .isEmpty();
+    };
     if (format.encoding == Encoding::Latin1) {
-        written = encodePieces(pieces, Encoding::Latin1, format.lineEnd, &file, buffer, encodable);
-        // A character beyond Latin-1 would be written as "?": the text is saved as UTF-8 instead.
-        if (!encodable) written = file.seek(0) && file.resize(0) && utf8();
-    } else {
-        written = utf8();
+        if (save(Encoding::Latin1)) return true;
+        // A character beyond Latin-1 would be written as "?": the text is saved as UTF-8 instead,
+        // from the start, the file begun in Latin-1 given up.
+        if (encodable) return false;
     }
-    if (!written) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return save(Encoding::Utf8);
+}
+
+bool writeViewerBytes(const QString& path, QByteArrayView bytes)
+{
+    return saveChosenFile(path, bytes).isEmpty();
 }
 
 bool writeViewerText(const QString& path, const QString& text, const TextFormat& format)

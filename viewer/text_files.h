@@ -21,6 +21,9 @@ struct TextFormat
 
     Encoding encoding = Encoding::Utf8; ///< reports and new texts are UTF-8
     LineEnd lineEnd = LineEnd::CrLf;    ///< reports and new texts end their lines with CR LF
+    /// The file is not text (TextDecoder::isNotText): it is shown but not edited, and saved byte
+    /// for byte as it was read, its line ends and all.
+    bool notText = false;
 
     friend bool operator==(const TextFormat&, const TextFormat&) = default;
 };
@@ -44,6 +47,12 @@ public:
     /// True once the bytes were found not to be valid UTF-8 (never in Latin-1).
     bool hasError() const { return m_decoder.hasError(); }
 
+    /// True once the bytes were found not to be text: a NUL byte, or, read as Latin-1 (bytes that
+    /// are not UTF-8), a control character no text holds (0x01..0x08, 0x0E..0x1F, 0x7F; tab, line
+    /// ends, vertical tab and form feed are text). Such bytes would not come back the same from a
+    /// text box: they are kept as read.
+    bool isNotText() const { return m_notText; }
+
     /// The line end to save the text with: the bytes' own when all their line ends are alike, LF
     /// or CR alone; otherwise (CR LF, a mix, or no line end at all) CR LF.
     TextFormat::LineEnd lineEnd() const;
@@ -53,6 +62,7 @@ private:
     bool m_utf8;
     QByteArray m_tail;      ///< the start of a UTF-8 character cut off at the end of the last piece
     bool m_afterCr = false; ///< the last piece ended with a CR, already given as "\n"
+    bool m_notText = false;
     qsizetype m_crLfs = 0, m_loneCrs = 0, m_loneLfs = 0;
 };
 
@@ -61,10 +71,11 @@ struct ViewerText
 {
     QString text;
     TextFormat format;
+    QByteArray asRead = {}; ///< the file's own bytes, kept when it is not text (format.notText)
 };
 
 /// The text of a file's bytes: valid UTF-8 is taken as UTF-8, anything else as Latin-1; line ends
-/// as TextDecoder gives them.
+/// as TextDecoder gives them. Bytes that are not text are kept in asRead as well.
 ViewerText decodeViewerText(QByteArrayView bytes);
 
 /// True for a path that names a regular file (through symbolic links): the only files the viewer
@@ -83,17 +94,22 @@ std::optional<ViewerText> readViewerText(const std::filesystem::path& path);
 /// anywhere, inside a surrogate pair too.
 using TextPieces = std::function<void(const std::function<void(QStringView piece)>& sink)>;
 
-/// The bytes of text ("\n", or the line and paragraph separators of a text box, between lines) in
-/// format, followed by one more line end. A text that holds a character Latin-1 cannot write is
-/// written as UTF-8, so nothing is lost. Linear in the size.
+/// The bytes of text ("\n" between lines) in format, followed by one more line end. Line and
+/// paragraph separators (U+2028, U+2029) are characters like any other and kept. A text that
+/// holds a character Latin-1 cannot write is written as UTF-8, so nothing is lost. Linear in the
+/// size.
 QByteArray encodeViewerText(const QString& text, const TextFormat& format);
 
 /// Saves the text that pieces hands over, as encodeViewerText gives it, a piece at a time (so a
-/// large text is never held twice). The save is atomic: a save that fails part-way leaves an
-/// existing file as it was. Refuses a path that exists and is not a regular file (a folder, a pipe,
-/// a device, also through a symbolic link), which is left untouched. Returns false when the file
-/// is refused or cannot be written.
+/// large text is never held twice), through the program's one way to write a file
+/// (saveChosenFile): a save that fails part-way leaves an existing file as it was, and a path
+/// that is not a regular file (a folder, a pipe, a device, also through a symbolic link) is
+/// refused and left untouched. Returns false when the file is refused or cannot be written.
 bool writeViewerText(const QString& path, const TextPieces& pieces, const TextFormat& format);
+
+/// Saves bytes as they are (a file that is not text, saved as it was read), as writeViewerText
+/// saves a text.
+bool writeViewerBytes(const QString& path, QByteArrayView bytes);
 
 /// The same for a text held whole.
 bool writeViewerText(const QString& path, const QString& text, const TextFormat& format = {});

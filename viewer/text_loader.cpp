@@ -15,6 +15,7 @@ namespace {
 using Encoding = TextFormat::Encoding;
 
 constexpr qint64 pieceSize = 1 << 20;
+constexpr const char* groupedLinesProperty = "ruzerurGroupedLines";
 constexpr qint64 progressInterval = 200; // milliseconds between two calls of progress
 
 // Appends decoded text to a document, linesPerParagraph lines to a paragraph, and tells the text
@@ -23,11 +24,20 @@ constexpr qint64 progressInterval = 200; // milliseconds between two calls of pr
 class ParagraphWriter
 {
 public:
-    explicit ParagraphWriter(QTextDocument* document) : m_cursor(document) {}
+    /// grouped: linesPerParagraph lines to a paragraph; otherwise one line to a paragraph, as
+    /// setPlainText puts them.
+    ParagraphWriter(QTextDocument* document, bool grouped) : m_cursor(document), m_grouped(grouped)
+    {
+        document->setProperty(groupedLinesProperty, grouped);
+    }
 
     void append(QString text)
     {
         if (text.isEmpty()) return;
+        if (!m_grouped) {
+            m_cursor.insertText(text);
+            return;
+        }
         // The decoded text ends its lines with "\n" alone. (A paragraph separator or a frame mark in
         // the text starts a paragraph of its own, and a line separator adds a line: the line counts
         // of those paragraphs are off until the text box lays them out, which puts them right.)
@@ -49,15 +59,16 @@ public:
 
 private:
     QTextCursor m_cursor;
+    bool m_grouped;
     int m_lineEnds = 0; ///< line ends in the paragraph written last
 };
 
-enum class Outcome { Loaded, NotUtf8, ReadFailed };
+enum class Outcome { Loaded, NotUtf8, OwnLineSeparators, ReadFailed };
 
-Outcome load(QFile& file, QTextDocument* document, TextDecoder& decoder,
+Outcome load(QFile& file, QTextDocument* document, TextDecoder& decoder, bool grouped,
              const std::function<void(int percent)>& progress)
 {
-    ParagraphWriter writer(document);
+    ParagraphWriter writer(document, grouped);
     const qint64 size = std::max<qint64>(file.size(), 1);
     QElapsedTimer sinceProgress;
     sinceProgress.start();
@@ -67,6 +78,7 @@ Outcome load(QFile& file, QTextDocument* document, TextDecoder& decoder,
         if (got <= 0) break;
         QString text = decoder.decode(QByteArrayView(piece.constData(), got));
         if (decoder.hasError()) return Outcome::NotUtf8;
+        if (grouped && text.contains(QChar::LineSeparator)) return Outcome::OwnLineSeparators;
         writer.append(std::move(text));
         if (progress && sinceProgress.elapsed() >= progressInterval) {
             progress(int(std::min<qint64>(100, file.pos() * 100 / size)));
@@ -76,6 +88,7 @@ Outcome load(QFile& file, QTextDocument* document, TextDecoder& decoder,
     if (file.error() != QFileDevice::NoError) return Outcome::ReadFailed;
     QString rest = decoder.finish();
     if (decoder.hasError()) return Outcome::NotUtf8;
+    if (grouped && rest.contains(QChar::LineSeparator)) return Outcome::OwnLineSeparators;
     writer.append(std::move(rest));
     return Outcome::Loaded;
 }
@@ -84,14 +97,15 @@ Outcome load(QFile& file, QTextDocument* document, TextDecoder& decoder,
 
 void setViewerText(QPlainTextEdit* edit, QString text)
 {
-    if (text.count(QLatin1Char('\n')) < manyLines) {
+    if (text.count(QLatin1Char('\n')) < manyLines || text.contains(QChar::LineSeparator)) {
         edit->setPlainText(text);
+        edit->document()->setProperty(groupedLinesProperty, false);
         return;
     }
     QTextDocument* document = edit->document();
     edit->clear();
     document->setUndoRedoEnabled(false);
-    ParagraphWriter(document).append(std::move(text));
+    ParagraphWriter(document, true).append(std::move(text));
     document->setUndoRedoEnabled(true);
     edit->moveCursor(QTextCursor::Start);
     document->setModified(false);
@@ -104,19 +118,45 @@ std::optional<TextFormat> loadLargeTextFile(QPlainTextEdit* edit, const QString&
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QTextDocument* document = edit->document();
-    for (const Encoding encoding : {Encoding::Utf8, Encoding::Latin1}) {
-        // Bytes that are not UTF-8 after all: the file is read again from its start, as Latin-1.
+    bool grouped = true;
+    for (Encoding encoding = Encoding::Utf8;;) {
+        // Bytes that are not UTF-8 after all: the file is read again from its start, as Latin-1;
+        // a line separator of the file's own: again, a line to a paragraph.
         if (!file.seek(0)) return std::nullopt;
         edit->clear();
         document->setUndoRedoEnabled(false);
         TextDecoder decoder(encoding);
-        const Outcome outcome = load(file, document, decoder, progress);
+        const Outcome outcome = load(file, document, decoder, grouped, progress);
         document->setUndoRedoEnabled(true);
-        if (outcome == Outcome::NotUtf8) continue;
+        if (outcome == Outcome::NotUtf8) {
+            encoding = Encoding::Latin1;
+            continue;
+        }
+        if (outcome == Outcome::OwnLineSeparators) {
+            grouped = false;
+            continue;
+        }
         edit->moveCursor(QTextCursor::Start);
         document->setModified(false);
         if (outcome == Outcome::ReadFailed) return std::nullopt;
-        return TextFormat{encoding, decoder.lineEnd()};
+        return TextFormat{encoding, decoder.lineEnd(), decoder.isNotText()};
     }
-    return std::nullopt; // not reached: Latin-1 takes every byte
+}
+
+bool hasGroupedLines(const QTextDocument* document)
+{
+    return document->property(groupedLinesProperty).toBool();
+}
+
+TextPieces documentLines(const QTextDocument* document)
+{
+    const bool grouped = hasGroupedLines(document);
+    return [document, grouped](const std::function<void(QStringView)>& sink) {
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (block != document->begin()) sink(u"\n");
+            QString text = block.text();
+            if (grouped) text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+            sink(text);
+        }
+    };
 }

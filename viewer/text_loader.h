@@ -10,13 +10,16 @@
 #include "viewer/text_files.h"
 
 class QPlainTextEdit;
+class QTextDocument;
 
 /// Files from this size (bytes) up are loaded with loadLargeTextFile; smaller ones are read whole.
 inline constexpr qint64 largeTextFileSize = 4 << 20;
 
 /// Lines a text box paragraph holds when a text of many lines is put in it: the lines of a paragraph are
-/// kept apart by line separators (U+2028), which the text box shows, copies and saves as line ends
-/// alike, but which spare it most of the cost it has for each paragraph.
+/// kept apart by line separators (U+2028), which the text box shows as line ends, and the viewer
+/// copies and saves as line ends (documentLines), but which spare it most of the cost it has for
+/// each paragraph. A text that holds line separators of its own is not put in paragraphs so, and
+/// keeps them as characters.
 inline constexpr int linesPerParagraph = 16;
 
 /// Texts of this many lines or more go into a text box in paragraphs of linesPerParagraph lines.
@@ -35,3 +38,11 @@ void setViewerText(QPlainTextEdit* edit, QString text);
 /// what was read).
 std::optional<TextFormat> loadLargeTextFile(QPlainTextEdit* edit, const QString& path,
                                             const std::function<void(int percent)>& progress);
+
+/// True when the lines of document's text were put in paragraphs of linesPerParagraph lines, kept
+/// apart by line separators (setViewerText, loadLargeTextFile).
+bool hasGroupedLines(const QTextDocument* document);
+
+/// The text of document as it is saved: paragraph by paragraph ("\n" between them, and in place of
+/// the line separators that group its lines), so that a large text is not copied whole.
+TextPieces documentLines(const QTextDocument* document);

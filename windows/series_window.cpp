@@ -21,6 +21,7 @@
 #include "engine/text.h"
 #include "toolkit/close_reason.h"
 #include "toolkit/main_window_link.h"
+#include "toolkit/name_box.h"
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
 #include "windows/common/coordinate_text.h"
@@ -98,6 +99,7 @@ void SeriesWindow::createControls()
     Frame4->setGeometry(twips::rect(120, 3480, 4935, 735));
     nome = new QLineEdit(Frame4);
     nome->setObjectName(QStringLiteral("nome"));
+    keepNameOnOneLine(nome);
     nome->setGeometry(twips::rect(240, 240, 4455, 360));
     QFont larger = nome->font();
     larger.setPointSizeF(9.75);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# check_command_line.sh: the program's command line. "--help" and "--version" print and end
-# without any window system; a wrong argument gets a message and exit code 2; Qt's own options
-# still work; a program whose data files are nowhere says so and ends.
+# check_command_line.sh: the program's command line, read whole before any window system is
+# touched. "--help", "--version" and a wrong argument (message, exit code 2) are answered without
+# any display; Qt's own options still work; a program whose data files are nowhere says so and
+# ends.
 #
 #   tests/app/check_command_line.sh PROGRAM
 set -uo pipefail
@@ -35,13 +36,20 @@ done
 run "$program" -platform xcb --version
 [ "$rc" -eq 0 ] && [ "$(head -n 1 <<<"$out")" = "ruzerur 2.0" ] || fail "-platform xcb --version: $rc $out $err"
 
-# Wrong arguments are told once the application has taken Qt's own options.
-for case in "--bogus|opção desconhecida: --bogus" "-x|opção desconhecida: -x" "relatorio.txt|argumento inesperado: relatorio.txt"; do
+# Wrong arguments are told without any display: once the program aborted (exit code 134) trying to
+# open one before it looked at them. Qt's own options around them change nothing.
+for case in "--bogus|opção desconhecida: --bogus" "-x|opção desconhecida: -x" \
+    "relatorio.txt|argumento inesperado: relatorio.txt" "-style|opção mal formada"; do
     argument=${case%%|*} expected=${case#*|}
-    run QT_QPA_PLATFORM=offscreen "$program" "$argument"
-    [ "$rc" -eq 2 ] || fail "$argument: exit code $rc"
-    grep -qF "ruzerur: $expected" <<<"$err" || fail "$argument: message: $err"
+    for before in "" "-reverse"; do
+        run "$program" $before "$argument"
+        [ "$rc" -eq 2 ] || fail "$before $argument: exit code $rc ($err)"
+        grep -qF "ruzerur: $expected" <<<"$err" || fail "$before $argument: message: $err"
+    done
 done
+# An argument holding an escape sequence is shown escaped, not sent to the terminal.
+run "$program" $'\e]0;falso\a'
+[ "$rc" -eq 2 ] && grep -qF 'argumento inesperado: \x1B]0;falso\x07' <<<"$err" || fail "escape sequence: $rc $err"
 
 # Qt's own options are taken by Qt: the program starts (and ends after its first paint).
 run RUZERUR_EXIT_AFTER_FIRST_PAINT=1 "$program" -platform offscreen

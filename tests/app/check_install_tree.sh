@@ -24,6 +24,14 @@ charts=$usr/lib/ruzerur/modules/ruzerur_charts.so
 [ -f "$charts" ] || fail "not installed: /usr/lib/ruzerur/modules/ruzerur_charts.so"
 nm -D --defined-only "$charts" | grep -qw ruzerur_place_chart_views || fail "$charts does not give ruzerur_place_chart_views"
 
+# No run path in what is installed (lintian's custom-library-search-path): the program finds the
+# charts module by its own path, and every library it links is the system's.
+for binary in "$usr"/bin/* "$charts"; do
+    if readelf -d "$binary" | grep -qE '\((RPATH|RUNPATH)\)'; then
+        fail "${binary#"$root"} carries a run path: $(readelf -d "$binary" | grep -E 'R(UN)?PATH')"
+    fi
+done
+
 # The data files: the files at the top of data/ but the notes, and the note on accuracy, the same
 # bytes; nothing else.
 expected_data=()

@@ -63,6 +63,11 @@ installed_report="$home/.local/share/Ruzerur/dados.txt"
 [ -s "$installed_report" ] || fail "installed: no report in the user's data folder"
 [ ! -e "$root/usr/bin/dados.txt" ] && [ ! -e "$root/usr/share/ruzerur/dados.txt" ] ||
     fail "installed: a report was written in the install"
+# The folders the run made for the user's data are the user's alone, as the XDG base directories
+# ask (once 0755).
+for folder in "$home/.local" "$home/.local/share" "$home/.local/share/Ruzerur"; do
+    [ "$(stat -c %a "$folder" 2>/dev/null)" = 700 ] || fail "installed: $folder has mode $(stat -c %a "$folder" 2>&1), not 700"
+done
 
 # 2. Portable and writable: the report beside the program, none in the user's folder.
 [ -z "$owner" ] || chown -R "$owner" "$portable"

@@ -211,7 +211,7 @@ std::vector<failure_case> all_cases()
             add("LongitudeOffTheEarth", bad_field(0, "-190"), ":3: longitude fora de -180 a 180");
             add("AltitudeAboveAnyPlace", bad_field(2, "9001"), ":3: altitude fora de -500 a 9000 m");
             add("NameOfAThousandAndOneCharacters", bad_field(3, std::string(1001, 'x')),
-                ":3: nome com mais de 1000 caracteres");
+                ":3: o nome tem mais de 1000 caracteres");
         }
         add("NameWhereANumberBelongs", bad_number("Nome do posto"), input ? ":3: " : "");
         add("NulBytes", bad_number(std::string("\0\0-7", 4)), input ? ":3: " : "");

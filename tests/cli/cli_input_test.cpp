@@ -68,7 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
                                "-45.9333 -7.5333 170 Lagoa \"Azul\", MA"},
                     input_case{"PointFileRecordOverTwoLinesAndPlacesPastTheCount",
                                "3\n-44.2833 -2.5333\n51 São Luís\n-42.8019 -5.035 74 Teresina\n"
-                               "-45.9333 -7.5333 170 Lagoa \"Azul\", MA\n-40 -5 10 not read\n"}),
+                               "-45.9333 -7.5333 170 Lagoa \"Azul\", MA\n-40 -5 10 not read\n"},
+                    // RFC 4180 lets a quoted field hold line breaks: once refused as quotes left open.
+                    input_case{"QuotedFieldOverSeveralLines",
+                               "nome,lon,lat,alt,nota\r\n"
+                               "São Luís,-44.2833,-2.5333,51,\"um\r\n\r\ndois, \"\"três\"\"\"\r\n"
+                               "Teresina,-42.8019,-5.035,74,\"\"\r\n"
+                               "\"Lagoa \"\"Azul\"\", MA\",-45.9333,-7.5333,170,\"a\nb\"\n"},
+                    // A decimal comma is read as the point is, however many digits: once refused
+                    // past 63 characters.
+                    input_case{"DecimalCommasOfManyDigits",
+                               "nome;lon;lat;alt\r\n"
+                               "São Luís;-44,28330000000000000000000000000000000000000000000000000000000000000000;"
+                               "-2,5333;51\r\n"
+                               "Teresina;-42,8019;-5,035;74,00000000000000000000000000000000000000000000000000000000000\r\n"
+                               "Lagoa \"Azul\", MA;-45,9333;-7,5333;170\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CliInput, TableHoldsTheColumnsAndQuotesWhereNeeded)
@@ -201,6 +215,74 @@ TEST_F(CliInput, OutputFileAppearsOnlyWhole)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"bin", "old.csv", "pasta"}));
 }
+
+struct refused_case
+{
+    const char* name;
+    std::string input;
+    std::string says; ///< the whole message after "ruzerur-cli: (entrada padrão):"
+};
+
+void PrintTo(const refused_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliRefusedInput : public cli_fixture, public testing::WithParamInterface<refused_case>
+{
+};
+
+// Inputs the reader refuses, each with its line and why, in a line of its own on the terminal.
+TEST_P(CliRefusedInput, IsNamedByItsLineAndShownEscaped)
+{
+    const refused_case& c = GetParam();
+    const run_result r = run({"pontos", "--area", "1"}, c.input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ruzerur-cli: (entrada padrão):" + c.says + "\n");
+}
+
+// A row a megabyte long in a column nobody reads.
+std::string long_row()
+{
+    return "-44.28,-2.53,51," + std::string(1'200'000, 'x') + "\r\n";
+}
+
+std::string rows(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "-44.28,-2.53,51,x\r\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CliRefusedInput,
+    testing::Values(
+        // Once read as -44.28, one sign taken off and the other kept.
+        refused_case{"PlusAndMinusInATable", "lon,lat,alt\r\n+-44.28,-2.53,51\r\n",
+                     "2: a longitude não é um número: \"+-44.28\""},
+        // In the program's point file an item that begins with a plus is no number at all.
+        refused_case{"PlusAndMinusInAPointFile", "1\r\n-44.28 -+2.53 51 Um\r\n",
+                     "2: a latitude não é um número: \"-+2.53\""},
+        refused_case{"PlusInAPointFile", "1\r\n-44.28 +-2.53 51 Um\r\n",
+                     "2: esperava a latitude, encontrado \"+-2.53 51 Um\""},
+        refused_case{"PlusAndMinusWithADecimalComma", "lon;lat;alt\r\n-44,28;-+2,53;51\r\n",
+                     "2: a latitude não é um número: \"-+2,53\""},
+        // Once a line of its own in a report.
+        refused_case{"LineBreakInAQuotedName", "lon,lat,alt,nome\r\n-44.28,-2.53,51,\"Patos\r\nLinha falsa\"\r\n",
+                     "3: o nome tem um caractere de controle (\\n): \"Patos\\nLinha falsa\""},
+        refused_case{"EscapeSequenceInAName", "1\r\n-44.28 -2.53 51 Um \x1b]0;falso\x07\x1b[2J\r\n",
+                     "2: o nome tem um caractere de controle (\\x1B): \"Um \\x1B]0;falso\\x07\\x1B[2J\""},
+        refused_case{"TabInAName", "1\r\n-44.28 -2.53 51 Um\tdois\r\n",
+                     "2: o nome tem um caractere de controle (\\t): \"Um\\tdois\""},
+        refused_case{"QuotesLeftOpenToTheEnd", "lon,lat,alt,nome\r\n-44.28,-2.53,51,\"Um\r\n-44.28,-2.53,51,x\r\n",
+                     "2: aspas abertas e não fechadas"},
+        // A line past a megabyte is refused wherever it stands: once taken as the first row and
+        // refused later, once 47,079 rows were out.
+        refused_case{"LongFirstRow", "lon,lat,alt,nota\r\n" + long_row(),
+                     "2: linha longa demais (mais de 1 MiB): não parece um arquivo de texto"},
+        refused_case{"LongRowAfterManyRows", "lon,lat,alt,nota\r\n" + rows(30000) + long_row(),
+                     "30002: linha longa demais (mais de 1 MiB): não parece um arquivo de texto"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // On standard output the rows before a bad line are written whole, and the status tells.
 TEST_F(CliInput, StandardOutputKeepsWholeRowsBeforeAFailure)

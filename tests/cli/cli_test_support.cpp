@@ -51,28 +51,35 @@ void cli_fixture::TearDown()
     fs::remove_all(dir, ec);
 }
 
-run_result cli_fixture::run(const std::vector<std::string>& args, std::string_view input, bool as_nobody) const
+pid_t cli_fixture::start(const std::vector<std::string>& args, int in, int out, int err,
+                         const std::function<void()>& prepare) const
 {
-    const fs::path in = dir / ".stdin", out = dir / ".stdout", err = dir / ".stderr";
-    write_file(in, input);
     const std::string program = (data / "ruzerur-cli").string();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-
     const pid_t child = ::fork();
     if (child == 0) {
-        const int fd_in = ::open(in.c_str(), O_RDONLY);
-        const int fd_out = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int fd_err = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd_in < 0 || fd_out < 0 || fd_err < 0 || ::dup2(fd_in, 0) < 0 || ::dup2(fd_out, 1) < 0 ||
-            ::dup2(fd_err, 2) < 0 || ::chdir(dir.c_str()) != 0)
-            ::_exit(127);
-        if (as_nobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(127);
+        // Moved above the standard descriptors first, so that none is closed by the dup2 of another.
+        const int wanted[3] = {in, out, err};
+        int moved[3];
+        for (int i = 0; i < 3; ++i) moved[i] = wanted[i] < 0 ? -1 : ::fcntl(wanted[i], F_DUPFD_CLOEXEC, 10);
+        for (int i = 0; i < 3; ++i) {
+            if (moved[i] < 0)
+                ::close(i);
+            else if (::dup2(moved[i], i) < 0)
+                ::_exit(127);
+        }
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        if (prepare) prepare();
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    run_result result;
+    return child;
+}
+
+int cli_fixture::wait_for(pid_t child, int* signal)
+{
     int status = 0;
     // A run that hangs fails its test instead of the whole suite.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -85,7 +92,24 @@ run_result cli_fixture::run(const std::vector<std::string>& args, std::string_vi
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (signal) *signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+run_result cli_fixture::run(const std::vector<std::string>& args, std::string_view input, bool as_nobody) const
+{
+    const fs::path in = dir / ".stdin", out = dir / ".stdout", err = dir / ".stderr";
+    write_file(in, input);
+    const int fd_in = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd_out = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd_err = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_TRUE(fd_in >= 0 && fd_out >= 0 && fd_err >= 0);
+    const pid_t child = start(args, fd_in, fd_out, fd_err, [as_nobody] {
+        if (as_nobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(127);
+    });
+    for (const int fd : {fd_in, fd_out, fd_err}) ::close(fd);
+    run_result result;
+    result.status = wait_for(child);
     result.out = read_file(out);
     result.err = read_file(err);
     for (const fs::path& p : {in, out, err}) fs::remove(p);

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/types.h>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,15 @@ protected:
     /// Runs the program with args, input on its standard input, in dir; as the user "nobody" when
     /// as_nobody (for root, who may read every file).
     run_result run(const std::vector<std::string>& args, std::string_view input = {}, bool as_nobody = false) const;
+
+    /// Starts the program with args in dir, its standard input, output and error the descriptors
+    /// given (-1: left closed), after prepare has run in the new process; returns the process.
+    pid_t start(const std::vector<std::string>& args, int in, int out, int err,
+                const std::function<void()>& prepare = {}) const;
+
+    /// Waits up to 60 s for a process start gave: its exit status, or -1 when a signal ended it
+    /// (its number in *signal).
+    static int wait_for(pid_t child, int* signal = nullptr);
 
     std::filesystem::path dir;  ///< the test's folder, where runs start
     std::filesystem::path data; ///< dir / "bin": the program and its data files

@@ -1,5 +1,6 @@
 // cli_usage_test.cpp: command lines ruzerur-cli cannot run (status 2), the series' range checks
 // (status 1), and --help, --version and the manual page.
+#include <algorithm>
 #include <set>
 
 #include "cli_test_support.h"
@@ -33,6 +34,8 @@ TEST_P(CliUsage, IsRefusedWithStatusTwo)
     EXPECT_EQ(r.err.rfind("ruzerur-cli: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Veja ruzerur-cli --help."), std::string::npos) << r.err;
+    EXPECT_TRUE(std::none_of(r.err.begin(), r.err.end(), [](char ch) { return ch != '\n' && ch >= 0 && ch < 0x20; }))
+        << "a control character reached the terminal: " << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,6 +46,29 @@ INSTANTIATE_TEST_SUITE_P(
                     usage_case{"MissingValue", {"pontos", "--mes"}, "--mes: falta o valor"},
                     usage_case{"MonthOutOfRange", {"pontos", "--mes", "13"}, "--mes: \"13\""},
                     usage_case{"AreaOutOfRange", {"pontos", "--area=4"}, "--area: \"4\""},
+                    // Once converted to int before the range check: undefined, which the sanitizer
+                    // build stops at.
+                    usage_case{"MonthOf1e10", {"pontos", "--mes", "1e10"}, "--mes: \"1e10\" não é um número inteiro"},
+                    usage_case{"MonthOf2To31", {"pontos", "--mes", "2147483648"}, "--mes: \"2147483648\""},
+                    usage_case{"MonthBelowAnyInt", {"pontos", "--mes", "-2147483649"}, "--mes: \"-2147483649\""},
+                    usage_case{"AreaOf1e10", {"pontos", "--area", "1e10"}, "--area: \"1e10\""},
+                    usage_case{"AreaOfMinus1e300", {"postos", "--area", "-1e300"}, "--area: \"-1e300\""},
+                    usage_case{"MonthWithAPlusAndAMinus", {"pontos", "--mes", "+-3"}, "--mes: \"+-3\""},
+                    usage_case{"SeriesWithAPlusAndAMinus",
+                               {"serie", "--lon", "+-37.28", "--lat", "-6", "--alt", "550"},
+                               "--lon: \"+-37.28\" não é um número"},
+                    // Once a line of its own in the report.
+                    usage_case{"NameWithALineBreak",
+                               {"serie", "--lon", "-37.5", "--lat", "-6", "--alt", "550", "--nome",
+                                "Patos\r\nLinha falsa"},
+                               "--nome: o nome tem um caractere de controle (\\r): \"Patos\\r\\nLinha falsa\""},
+                    usage_case{"NameOf1001Characters",
+                               {"serie", "--lon", "-37.5", "--lat", "-6", "--alt", "550", "--nome",
+                                std::string(1001, 'n')},
+                               "--nome: o nome tem mais de 1000 caracteres"},
+                    // An escape sequence typed is shown escaped, not sent to the terminal.
+                    usage_case{"EscapeSequenceInAnOption", {"pontos", "--formato", "\x1b]0;x\x07\x1b[2J"},
+                               "--formato: \"\\x1B]0;x\\x07\\x1B[2J\" não é relatorio"},
                     usage_case{"UnknownFormat", {"pontos", "--formato", "xml"}, "--formato: \"xml\""},
                     usage_case{"ValueOnAFlag", {"pontos", "--virgula=sim"}, "--virgula não leva valor"},
                     usage_case{"EmptyOutputName", {"pontos", "--saida="}, "--saida: falta o nome"},

@@ -3,8 +3,10 @@
 
 #include <optional>
 
-#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "engine/errors.h"
 #include "engine/runs.h"
@@ -122,6 +124,26 @@ TEST_F(DataLocation, TheFirstReportMakesTheUserFolder)
     EXPECT_EQ(shown, read_file(data_dir() / "expected" / "monthly_all.txt"));
     EXPECT_EQ(engine::report_file_path(state), user() / "dados.txt");
     EXPECT_FALSE(std::filesystem::exists(dir / "dados.txt"));
+}
+
+// The folders made for the user's data are the user's alone (0700), as the XDG base directories
+// ask; folders that were there keep their permissions.
+TEST_F(DataLocation, TheFoldersMadeForTheReportAreTheUsersAlone)
+{
+    test_support::load_fixture_app(dir, state);
+    std::filesystem::create_directory(dir / "home");
+    std::filesystem::permissions(dir / "home", std::filesystem::perms(0755));
+    state.report_dir = user();
+    const mode_t saved = ::umask(022);
+    engine::run_station_estimate(state, "mapi_postos.pst", [] {});
+    ::umask(saved);
+    for (const auto& [folder, mode] :
+         {std::pair{dir / "home", 0755}, std::pair{dir / "home" / ".local", 0700},
+          std::pair{dir / "home" / ".local" / "share", 0700}, std::pair{state.report_dir, 0700}}) {
+        struct stat info = {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+        EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(mode)) << folder;
+    }
 }
 
 TEST_F(DataLocation, AReportFolderThatCannotBeMadeFailsTheRun)

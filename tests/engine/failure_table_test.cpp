@@ -189,6 +189,8 @@ std::vector<failure_case> all_cases()
         });
         add("NumberWithTwoPoints", bad_number("-45.2.1"));
         add("NumberWithTwoMinusSigns", bad_number("--45.2"));
+        // Once read as -45.2, and so printed "+-45.2" where a typed text is printed as it is.
+        add("NumberWithAPlusAndAMinus", bad_number("+-45.2"));
         add("NameWhereANumberBelongs", bad_number("Nome do posto"));
         add("NulBytes", bad_number(std::string("\0\0-7", 4)));
         add("InvalidUtf8", bad_number("\xff\xfe\xc3"));
@@ -216,6 +218,10 @@ std::vector<failure_case> all_cases()
             add("AltitudeAbove9000Metres", bad_field(2, "9000.1"));
             // Once a 10 MB name froze the viewer that showed the report for tens of seconds.
             add("NameOf1001Characters", bad_field(-1, std::string(1001, 'n')));
+            // A control character in a name would shift the report's columns or reach a terminal.
+            add("NameWithATab", bad_field(-1, "Nome\tdo posto"));
+            add("NameWithAnEscapeSequence", bad_field(-1, "Nome \x1b[2J\x1b]0;falso\x07"));
+            add("NameWithALineSeparator", bad_field(-1, "Nome\xE2\x80\xA8Linha falsa"));
             add("TenMegabyteNameWithoutLineEnd", [](const file_format& g) {
                 std::string file = "1\r\n";
                 for (std::size_t i = 0; i + 1 < g.fields.size(); ++i) file += g.fields[i] + " ";

@@ -47,13 +47,13 @@ TEST_F(AccuracyFile, EveryAreaKindAndMonthLandsInItsPlace)
 TEST_F(AccuracyFile, RejectsAMissingRepeatedOrImpossibleRow)
 {
     const std::pair<std::string, const char*> bad[] = {
-        {accuracy_text("107"), "line 1"},
-        {accuracy_text("108", "1 1 1 0.5 0.1", 5), "repeats area 1, kind 1, month 1"},
-        {accuracy_text("108", "1 1 13 0.5 0.1", 5), "line 7"},
-        {accuracy_text("108", "1 1 6 -0.5 0.1", 5), "negative RMSE"},
-        {accuracy_text("108", {}, -1, ""), "line 110"},
+        {accuracy_text("107"), "linha 1"},
+        {accuracy_text("108", "1 1 1 0.5 0.1", 5), "repete a área 1, o tipo 1 e o mês 1"},
+        {accuracy_text("108", "1 1 13 0.5 0.1", 5), "linha 7"},
+        {accuracy_text("108", "1 1 6 -0.5 0.1", 5), "RMSE negativo"},
+        {accuracy_text("108", {}, -1, ""), "linha 110"},
         {accuracy_text("108", {}, -1, "height 3000 23.4 108.5"), "\"altitude\""},
-        {accuracy_text("108", {}, -1, "altitude 3000 23.4"), "too few fields"},
+        {accuracy_text("108", {}, -1, "altitude 3000 23.4"), "campos de menos"},
     };
     for (const auto& [text, why] : bad) {
         test_support::write_file(dir / "a.txt", text);

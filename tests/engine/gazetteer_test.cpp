@@ -110,11 +110,11 @@ using GazetteerErrors = test_support::temp_dir_test;
 TEST_F(GazetteerErrors, MalformedFilesFailNamingTheLine)
 {
     const std::pair<const char*, const char*> bad[] = {
-        {"2\r\n2504009 PB -35.88 -7.23 540 Campina Grande\r\n", "line 3"}, // fewer seats than counted
-        {"1\r\n2504009 PB -35.88 x 540 Campina Grande\r\n", "line 2"},     // latitude not a number
-        {"1\r\n2504009 PB -35.88 -7.23 540\r\n", "line 2"},                // no name
-        {"1\r\n2504009 PB -35.88 -7.23\r\n", "line 2"},                    // no altitude either
-        {"many\r\n", "line 1"},
+        {"2\r\n2504009 PB -35.88 -7.23 540 Campina Grande\r\n", "linha 3"}, // fewer seats than counted
+        {"1\r\n2504009 PB -35.88 x 540 Campina Grande\r\n", "linha 2"},     // latitude not a number
+        {"1\r\n2504009 PB -35.88 -7.23 540\r\n", "linha 2"},                // no name
+        {"1\r\n2504009 PB -35.88 -7.23\r\n", "linha 2"},                    // no altitude either
+        {"many\r\n", "linha 1"},
     };
     for (const auto& [text, where] : bad) {
         test_support::write_file(dir / "g.txt", text);

@@ -174,4 +174,18 @@ TEST_F(PlaceClimate, ReportIsThatOfAPointRunOfThePlaceAlone)
     EXPECT_NE(state.locations.count, 1);
 }
 
+// The name of the place's report is held to what a point file's name is: once 5,000 characters
+// went in where every other route refuses more than 1,000, and a line break made a line of its own.
+TEST_F(PlaceClimate, ReportRefusesANameNoPointFileCouldHold)
+{
+    test_support::load_fixture_app(dir, state);
+    for (const std::string& name : {std::string(5000, 'n'), std::string("Patos\r\nLinha falsa")}) {
+        EXPECT_THROW(engine::write_place_report(state, 1, state.coefficients, -45.2, -7.2, 120, name),
+                     engine::data_error);
+        EXPECT_FALSE(std::filesystem::exists(engine::report_file_path(state)));
+    }
+    engine::write_place_report(state, 1, state.coefficients, -45.2, -7.2, 120, std::string(1000, 'n'));
+    EXPECT_TRUE(std::filesystem::exists(engine::report_file_path(state)));
+}
+
 } // namespace

@@ -37,9 +37,12 @@ protected:
     }
 };
 
-TEST_F(ReportFile, NewReportHasTheModeOfANewFile)
+// A first report has the mode of any new file; a later one keeps the mode the report had (a user
+// who made it private keeps it private).
+TEST_F(ReportFile, NewReportHasTheModeOfANewFileAndAReplacedOneKeepsItsOwn)
 {
     for (const mode_t mask : {022, 077}) {
+        std::filesystem::remove(dir / "dados.txt");
         const mode_t saved = ::umask(mask);
         write_report("novo");
         ::umask(saved);
@@ -47,6 +50,11 @@ TEST_F(ReportFile, NewReportHasTheModeOfANewFile)
         ASSERT_EQ(::stat((dir / "dados.txt").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
     }
+    ::chmod((dir / "dados.txt").c_str(), 0640);
+    write_report("outro");
+    struct stat info = {};
+    ASSERT_EQ(::stat((dir / "dados.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640);
 }
 
 TEST_F(ReportFile, WriterGivenUpLeavesTheOldReportAndNoOtherFile)

@@ -122,6 +122,11 @@ const bad_series_case bad_series_cases[] = {
     {"AltitudeOf1e308", "1\r\n0.1 1950 1\r\n", "-37.5", "-6", "1e308"},
     {"AltitudeAbove9000Metres", "1\r\n0.1 1950 1\r\n", "-37.5", "-6", "9001"},
     {"NameOf1001Characters", "1\r\n0.1 1950 1\r\n", "-37.5", "-6", "550", std::string(1001, 'n')},
+    // Once read as -37.28 and printed "+-37.28º": the report prints the typed text as it is.
+    {"LongitudeWithAPlusAndAMinus", "1\r\n0.1 1950 1\r\n", "+-37.28"},
+    // Once a line of its own in the report.
+    {"NameWithALineBreak", "1\r\n0.1 1950 1\r\n", "-37.5", "-6", "550", "Patos\r\nLinha falsa"},
+    {"NameWithAnEscapeSequence", "1\r\n0.1 1950 1\r\n", "-37.5", "-6", "550", "Patos\x1b[2J"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadSeries, testing::ValuesIn(bad_series_cases),

@@ -88,13 +88,14 @@ TEST_F(StateMapRead, TwoSquaresWithAHole)
 TEST_F(StateMapRead, BrokenFilesFailNamingTheLine)
 {
     const std::pair<const char*, const char*> broken[] = {
-        {"", "line 1 is missing"},
-        {"1\r\nAA 1 1 0 0 1 Um\r\n3\r\n0 0\r\n1 x\r\n", "line 5 has a bad whole number \"x\""},
-        {"1\r\nAA 1 7 0 0 1 Um\r\n", "line 2 has a bad whole number \"7\""},
-        {"2\r\nAA 1 1 0 0 1 Um\r\n1\r\n0 0\r\n", "line 5 is missing"},
-        {"1\r\nAA 1 1 0 0\r\n", "too few fields"},
-        {"1\r\nAA 1 1 0 0 1 Um\r\n1\r\n0.5 0\r\n", "bad whole number \"0.5\""},
-        {"1\r\nAA 1 1 nan 0 1 Um\r\n", "bad number \"nan\""},
+        {"", "linha 1: falta"},
+        {"1\r\nAA 1 1 0 0 1 Um\r\n3\r\n0 0\r\n1 x\r\n", "linha 5: número inteiro inválido: \"x\""},
+        {"1\r\nAA 1 7 0 0 1 Um\r\n", "linha 2: número inteiro inválido: \"7\""},
+        {"2\r\nAA 1 1 0 0 1 Um\r\n1\r\n0 0\r\n", "linha 5: falta"},
+        {"1\r\nAA 1 1 0 0\r\n", "campos de menos"},
+        {"1\r\nAA 1 1 0 0 1 Um\r\n1\r\n0.5 0\r\n", "número inteiro inválido: \"0.5\""},
+        {"1\r\nAA 1 1 nan 0 1 Um\r\n", "número inválido: \"nan\""},
+        {"1\r\nAA 1 1 +-1 0 1 Um\r\n", "número inválido: \"+-1\""},
     };
     for (const auto& [text, why] : broken) {
         write_file(dir / "s.txt", text);

@@ -1,7 +1,9 @@
 // Tests of the text helpers: number parsing with a point whatever the locale, UTF-8 handling.
 #include "engine/text.h"
 
+#include <climits>
 #include <clocale>
+#include <limits>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -46,10 +48,95 @@ const parse_case parse_cases[] = {
     {"NotANumber", "nan", std::nullopt},
     {"OutOfRange", "1e999", std::nullopt},
     {"InnerSpace", "1 2", std::nullopt},
+    // One sign at most, and only before the digits: "+-37.28" was once read as -37.28.
+    {"PlusThenMinus", "+-37.28", std::nullopt},
+    {"MinusThenPlus", "-+37.28", std::nullopt},
+    {"TwoPluses", "++1", std::nullopt},
+    {"SignAlone", "-", std::nullopt},
+    {"PlusPoint", "+.5", 0.5},
+    {"MinusZero", "-0", -0.0},
+    {"SignedExponent", "-1.5e-2", -0.015},
+    {"SignAfterSpace", " - 1", std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseNumber, testing::ValuesIn(parse_cases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Tables whose fields are not kept apart by commas may write a decimal comma; a number written so
+// is read as the same number written with a point, whatever its length.
+TEST(ParseNumber, DecimalCommaWhereAllowed)
+{
+    using engine::decimal_mark;
+    EXPECT_EQ(engine::parse_number("-44,5", decimal_mark::point_or_comma), -44.5);
+    EXPECT_EQ(engine::parse_number("-44.5", decimal_mark::point_or_comma), -44.5);
+    EXPECT_EQ(engine::parse_number("+-44,5", decimal_mark::point_or_comma), std::nullopt);
+    EXPECT_EQ(engine::parse_number("1,5,0", decimal_mark::point_or_comma), std::nullopt);
+    EXPECT_EQ(engine::parse_number("1.5,0", decimal_mark::point_or_comma), std::nullopt);
+    EXPECT_EQ(engine::parse_number(",5", decimal_mark::point_or_comma), 0.5);
+    const std::string digits(80, '1');
+    const std::string point = "-3." + digits, comma = "-3," + digits;
+    ASSERT_GT(comma.size(), 64u); // once refused past 63 characters, where the point form was read
+    EXPECT_EQ(engine::parse_number(comma, decimal_mark::point_or_comma), engine::parse_number(point));
+    EXPECT_TRUE(engine::parse_number(point).has_value());
+}
+
+// The range is checked on the double: 1e10 or 2^31 once went through a conversion to int first,
+// which is undefined (the sanitizer build stops there).
+TEST(ParseWholeNumber, RangeCheckedBeforeAnyConversion)
+{
+    EXPECT_EQ(engine::parse_whole_number("3", 0, 12), 3);
+    EXPECT_EQ(engine::parse_whole_number("3.0", 0, 12), 3);
+    EXPECT_EQ(engine::parse_whole_number("1e1", 0, 12), 10);
+    EXPECT_EQ(engine::parse_whole_number("-0", 0, 12), 0);
+    for (const char* text : {"1e10", "2147483648", "-2147483649", "-1e300", "12.5", "13", "-1", "nan", "+-1", ""})
+        EXPECT_EQ(engine::parse_whole_number(text, 0, 12), std::nullopt) << text;
+    EXPECT_EQ(engine::whole_number_in(std::numeric_limits<double>::infinity(), 0, 12), std::nullopt);
+    EXPECT_EQ(engine::whole_number_in(std::numeric_limits<double>::quiet_NaN(), 0, 12), std::nullopt);
+    EXPECT_EQ(engine::whole_number_in(2147483647.0, 0, INT_MAX), INT_MAX);
+}
+
+TEST(NameProblem, ControlCharactersAndLengthRefused)
+{
+    EXPECT_EQ(engine::name_problem("São Gonçalo do Amarante"), "");
+    EXPECT_EQ(engine::name_problem(std::string(1000, 'x')), "");
+    EXPECT_EQ(engine::name_problem(std::string(1000, 'x') + "é"), "o nome tem mais de 1000 caracteres");
+    const std::pair<std::string, const char*> refused[] = {
+        {"Patos\r\nLinha falsa", "(\\r)"},
+        {"Patos\nLinha", "(\\n)"},
+        {"Pa\ttos", "(\\t)"},
+        {"\x1b]0;x\x07", "(\\x1B)"},
+        {"Pa\xC2\x85tos", "(\\x85)"},
+        {"Pa\xE2\x80\xA8tos", "(\\u2028)"},
+        {std::string("Pa\0tos", 6), "(\\x00)"},
+        {"Pa\x7Ftos", "(\\x7F)"},
+    };
+    for (const auto& [name, escape] : refused) {
+        const std::string problem = engine::name_problem(name);
+        EXPECT_EQ(problem.rfind("o nome tem um caractere de controle ", 0), 0u) << problem;
+        EXPECT_NE(problem.find(escape), std::string::npos) << problem;
+        EXPECT_EQ(problem.find_first_of("\r\n\t\x1b\x07"), std::string::npos) << "shown escaped: " << problem;
+    }
+}
+
+TEST(Printable, EscapesWhatCouldSteerATerminal)
+{
+    EXPECT_EQ(engine::printable("Média ºC – ok"), "Média ºC – ok");
+    EXPECT_EQ(engine::printable("a\r\nb\tc"), "a\\r\\nb\\tc");
+    EXPECT_EQ(engine::printable("\x1b[2J\x1b]0;t\x07"), "\\x1B[2J\\x1B]0;t\\x07");
+    EXPECT_EQ(engine::printable("\xC2\x9B"
+                                "31m"),
+              "\\x9B"
+              "31m"); // the one-character CSI of C1
+    EXPECT_EQ(engine::printable("a\xE2\x80\xA8"
+                                "b"),
+              "a\\u2028b");
+    EXPECT_EQ(engine::printable("M\xE9"
+                                "dia"),
+              "M\\xE9"
+              "dia"); // a byte that is no UTF-8
+    EXPECT_EQ(engine::quoted_for_message(std::string(70, 'x')), "\"" + std::string(60, 'x') + "...\"");
+    EXPECT_EQ(engine::quoted_for_message("ç\n", 1), "\"ç...\"");
+}
 
 TEST(ParseNumber, IgnoresTheUserLocale)
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/coefficients.h"
+#include "special_files.h"
 #include "tool_test_support.h"
 #include "tools/output_file.h"
 #include "tools/tool_error.h"
@@ -66,6 +67,27 @@ TEST_F(CoefficientFiles, AFailedWriteLeavesTheOldFileAlone)
     write_output_file(dir / "old.txt", "new");
     EXPECT_EQ(tool_test::read_file(dir / "old.txt"), "new");
     EXPECT_FALSE(std::filesystem::exists(dir / "old.txt.partial"));
+}
+
+// The tools write as the command line does (the program's one way to write a file): a pipe is
+// written into and stays a pipe, a folder is refused, and nothing of their own is left.
+TEST_F(CoefficientFiles, APipeIsWrittenIntoAndAFolderRefused)
+{
+    ASSERT_EQ(special_files::make_pipe(dir / "fila"), "");
+    special_files::pipe_reader reader(dir / "fila");
+    write_output_file(dir / "fila", "linhas\r\n");
+    EXPECT_EQ(reader.bytes(), "linhas\r\n");
+    EXPECT_EQ(std::filesystem::status(dir / "fila").type(), std::filesystem::file_type::fifo);
+    std::filesystem::create_directory(dir / "pasta");
+    try {
+        write_output_file(dir / "pasta", "x");
+        ADD_FAILURE() << "a folder was written";
+    } catch (const tool_error& e) {
+        EXPECT_EQ(std::string(e.what()), (dir / "pasta").string() + ": é uma pasta");
+    }
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 2u);
 }
 
 } // namespace

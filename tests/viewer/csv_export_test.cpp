@@ -8,11 +8,19 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/coefficients.h"
 #include "engine/locations.h"
 #include "engine/runs.h"
 #include "engine/series.h"
+#include "special_files.h"
+
+Q_DECLARE_METATYPE(special_files::standing)
 #include "tests/viewer/fake_prompts.h"
 #include "viewer/csv_export.h"
 #include "viewer/report_viewer.h"
@@ -192,6 +200,45 @@ private slots:
         QCOMPARE(m_prompts.messages.constLast().text,
                  QStringLiteral("Erro tentando exportar arquivo, tente novamente."));
         QVERIFY(QFileInfo(path(QStringLiteral("pasta"))).isDir());
+    }
+
+    // What is not a regular file is refused with the export's message after "Sim", and left as it
+    // was: once a device node, a pipe or a link to either was replaced by the table, without a word.
+    void specialTargetIsRefusedAndLeftAlone_data()
+    {
+        QTest::addColumn<special_files::standing>("what");
+        QTest::newRow("pipe") << special_files::standing::pipe;
+        QTest::newRow("link to a pipe") << special_files::standing::link_to_pipe;
+        QTest::newRow("device node") << special_files::standing::device;
+        QTest::newRow("link to a device node") << special_files::standing::link_to_device;
+        QTest::newRow("read-only folder") << special_files::standing::read_only_folder;
+        QTest::newRow("full disk") << special_files::standing::full_disk;
+    }
+
+    void specialTargetIsRefusedAndLeftAlone()
+    {
+        QFETCH(special_files::standing, what);
+        const QString folder = path(QStringLiteral("alvo"));
+        special_files::writer_target made(what, folder.toStdString(), "velho.csv", "velho");
+        if (!made.skipped().empty()) QSKIP(made.skipped().c_str());
+        const QString target = QString::fromStdString(made.path().string());
+        const special_files::file_id before = special_files::id_of(made.named());
+
+        stationRun();
+        m_prompts.answer = true;
+        m_prompts.fileName = target;
+        m_prompts.chosenFilter = 1;
+        ::alarm(60); // a pipe opened by mistake would block for ever
+        exportAction()->trigger();
+        ::alarm(0);
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QCOMPARE(m_prompts.messages.constLast().text,
+                 QStringLiteral("Erro tentando exportar arquivo, tente novamente."));
+        made.release();
+        QVERIFY2(special_files::id_of(made.named()) == before, "what stood there is as it was");
+        QCOMPARE(QFileInfo(target).isSymLink(), made.linked());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("velho.csv")});
     }
 };
 

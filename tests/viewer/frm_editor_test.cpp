@@ -11,12 +11,16 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include "engine/app_state.h"
 #include "engine/errors.h"
+#include "special_files.h"
+
+Q_DECLARE_METATYPE(special_files::standing)
 #include "tests/viewer/fake_prompts.h"
 #include "viewer/report_viewer.h"
 #include "viewer/text_loader.h"
@@ -204,8 +208,9 @@ private slots:
         writeFile(path(QStringLiteral("notes")), "no dot in the name\n");
         m_prompts.fileName = path(QStringLiteral("notes"));
         action(QStringLiteral("mnuFileItem_1"))->trigger();
-        QCOMPARE(m_prompts.filters,
-                 QStringList{QStringLiteral("All Files (*.*)|*.*|Text Files (*.txt)|*.txt|Batch Files (*.bat)|*.bat")});
+        // In Portuguese, as the dialog around them: once "All Files" and "Text Files".
+        QCOMPARE(m_prompts.filters, QStringList{QStringLiteral("Todos os arquivos (*.*)|*.*|Arquivos de texto "
+                                                               "(*.txt)|*.txt|Arquivos de lote (*.bat)|*.bat")});
         QCOMPARE(m_prompts.selectedFilters, QList<int>{2});
         QCOMPARE(txtEdit()->toPlainText(), QStringLiteral("no dot in the name\n"));
         QCOMPARE(m_state.current_file, path(QStringLiteral("notes")).toStdString());
@@ -307,6 +312,113 @@ private slots:
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(QFileInfo(path(target)).isSymLink(), target.startsWith(QStringLiteral("para_")));
+    }
+
+    // A save that cannot be written whole leaves the old file as it was and nothing else: a folder
+    // that cannot be written, a disk too full for the text.
+    void saveThatCannotBeWrittenLeavesTheOldFile_data()
+    {
+        QTest::addColumn<special_files::standing>("what");
+        QTest::newRow("read-only folder") << special_files::standing::read_only_folder;
+        QTest::newRow("full disk") << special_files::standing::full_disk;
+    }
+
+    void saveThatCannotBeWrittenLeavesTheOldFile()
+    {
+        QFETCH(special_files::standing, what);
+        const QString folder = path(QStringLiteral("pasta"));
+        special_files::writer_target made(what, folder.toStdString(), "velho.txt", "velho");
+        if (!made.skipped().empty()) QSKIP(made.skipped().c_str());
+        const QByteArray old = readFile(folder + QStringLiteral("/velho.txt"));
+
+        m_viewer->show_report();
+        m_prompts.fileName = folder + QStringLiteral("/velho.txt");
+        action(QStringLiteral("mnuFileItem_2"))->trigger();
+        made.release();
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QCOMPARE(m_prompts.messages[0].text, QStringLiteral("Erro tentando fechar arquivo, tente novamente."));
+        QVERIFY(readFile(folder + QStringLiteral("/velho.txt")) == old);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("velho.txt")});
+    }
+
+    // A file that is not text is shown, read-only, with a word in the caption, and saved byte for
+    // byte as it was read: once its lone LFs were saved as CR LF, so a binary file read as
+    // Latin-1 did not keep its size, and its NUL bytes were not kept at all.
+    void fileThatIsNotTextIsSavedAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("PNG signature: CR LF and a lone LF")
+            << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20);
+        QTest::newRow("UTF-8 with NUL bytes") << QByteArray("um\0dois\r\ntr\xC3\xAAs\n\0", 16);
+        QTest::newRow("Latin-1 with control characters") << QByteArray("Cear\xE1\x01\x02\n\r\nfim\x7F");
+        QByteArray large;
+        for (int i = 0; large.size() < largeTextFileSize + 1000; ++i)
+            large += QByteArray::number(qint64(i) * 7919) + (i % 3 ? "\n" : "\r\n") + char(i % 32);
+        QTest::newRow("several megabytes") << large;
+    }
+
+    void fileThatIsNotTextIsSavedAsRead()
+    {
+        QFETCH(QByteArray, bytes);
+        writeFile(path(QStringLiteral("binario")), bytes);
+        m_viewer->show_report();
+        window()->open_in_viewer(path(QStringLiteral("binario")));
+        QVERIFY(m_prompts.messages.isEmpty());
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur: ") + path(QStringLiteral("binario")) +
+                                              QStringLiteral(" (não é texto: somente leitura, salvo como foi lido)"));
+        QVERIFY(txtEdit()->isReadOnly());
+        // Opening it again does nothing, as for any file the caption names.
+        window()->open_in_viewer(path(QStringLiteral("binario")));
+        QCOMPARE(recentCaptions().size(), 2);
+
+        // Neither cut nor pasted into.
+        emit menu(QStringLiteral("mnuEdit"))->aboutToShow();
+        QVERIFY(!action(QStringLiteral("mnuEditItem_0"))->isEnabled());
+        QVERIFY(!action(QStringLiteral("mnuEditItem_2"))->isEnabled());
+        txtEdit()->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("colado"));
+        action(QStringLiteral("mnuEditItem_2"))->trigger();
+        action(QStringLiteral("mnuEditItem_0"))->trigger();
+
+        m_prompts.fileName = path(QStringLiteral("copia"));
+        action(QStringLiteral("mnuFileItem_2"))->trigger();
+        QVERIFY(m_prompts.messages.isEmpty());
+        QVERIFY(readFile(path(QStringLiteral("copia"))) == bytes);
+
+        // A report shown after it can be edited again.
+        m_viewer->show_report();
+        QVERIFY(!txtEdit()->isReadOnly());
+    }
+
+    // A line separator (U+2028) of the file's own is a character, kept as it is: once saved as a
+    // line end. The lines of a large text are kept in paragraphs with line separators of the
+    // viewer's own, which are line ends; a file holding its own is not put in paragraphs so.
+    void lineSeparatorOfTheFileIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray separator = "\xE2\x80\xA8";
+        QTest::newRow("small") << "um" + separator + "dois\ntr\xC3\xAAs" + separator + "\n";
+        QByteArray many, large;
+        for (int i = 0; i < manyLines + 5; ++i) many += "linha " + QByteArray::number(i) + "\n";
+        for (int i = 0; large.size() < largeTextFileSize + 1000; ++i)
+            large += "linha " + QByteArray::number(i) + QByteArray(100, '.') + "\n";
+        QTest::newRow("many lines") << many + separator + "fim\n";
+        QTest::newRow("several megabytes, the separator at the end") << large + "fim" + separator + "\n";
+        QTest::newRow("several megabytes, the separator at the start") << separator + large;
+    }
+
+    void lineSeparatorOfTheFileIsKept()
+    {
+        QFETCH(QByteArray, bytes);
+        writeFile(path(QStringLiteral("separador.txt")), bytes);
+        m_viewer->show_report();
+        window()->open_in_viewer(path(QStringLiteral("separador.txt")));
+        QVERIFY(m_prompts.messages.isEmpty());
+        QCOMPARE(txtEdit()->document()->blockCount(), bytes.count('\n') + 1);
+        m_prompts.fileName = path(QStringLiteral("copia.txt"));
+        action(QStringLiteral("mnuFileItem_2"))->trigger();
+        QVERIFY(readFile(path(QStringLiteral("copia.txt"))) == bytes + "\n");
     }
 
     // An opened file is saved in its own encoding and line ends, not in those of reports.

@@ -68,8 +68,12 @@ private slots:
         QByteArray binary;
         for (int i = 0; i < 256; ++i)
             if (i != '\r' && i != '\n') binary += char(i);
+        // Not text: saved as it was read, without the line end a text gets.
         QTest::newRow("binary, every byte")
-            << binary << QString::fromLatin1(binary) << TextFormat{Encoding::Latin1, LineEnd::CrLf} << binary + "\r\n";
+            << binary << QString::fromLatin1(binary) << TextFormat{Encoding::Latin1, LineEnd::CrLf, true} << binary;
+        QTest::newRow("binary with lone LFs and CR LF")
+            << QByteArray("\x89PNG\r\n\x1A\n\0\r", 10) << QString::fromLatin1("\x89PNG\n\x1A\n\0\n", 9)
+            << TextFormat{Encoding::Latin1, LineEnd::CrLf, true} << QByteArray("\x89PNG\r\n\x1A\n\0\r", 10);
     }
 
     void savedUnchangedKeepsItsBytes()
@@ -81,11 +85,12 @@ private slots:
         const ViewerText read = decodeViewerText(bytes);
         QCOMPARE(read.text, shown);
         QVERIFY(read.format == format);
-        QCOMPARE(encodeViewerText(read.text, read.format), saved);
+        QCOMPARE(read.format.notText ? read.asRead : encodeViewerText(read.text, read.format), saved);
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f.txt"));
-        QVERIFY(writeViewerText(path, read.text, read.format));
+        QVERIFY(read.format.notText ? writeViewerBytes(path, read.asRead)
+                                    : writeViewerText(path, read.text, read.format));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), saved);
@@ -105,15 +110,39 @@ private slots:
         QCOMPARE(file.readAll(), QString(300000, QChar(0xE7)).toUtf8() + "\xE2\x82\xAC\n");
     }
 
-    void separatorsOfATextBoxAreLineEnds()
+    // Lines end with "\n"; a line or paragraph separator is a character of the text, kept: once
+    // saved as a line end. (The viewer turns its own separators into line ends before it saves.)
+    void lineAndParagraphSeparatorsAreCharacters()
     {
         const QString text = QStringLiteral("a") + QChar::LineSeparator + QStringLiteral("b") +
                              QChar::ParagraphSeparator + QStringLiteral("c\nd");
-        QCOMPARE(encodeViewerText(text, {}), QByteArray("a\r\nb\r\nc\r\nd\r\n"));
-        QCOMPARE(encodeViewerText(text, {Encoding::Latin1, LineEnd::Lf}), QByteArray("a\nb\nc\nd\n"));
+        QCOMPARE(encodeViewerText(text, {}), QByteArray("a\xE2\x80\xA8"
+                                                        "b\xE2\x80\xA9"
+                                                        "c\r\nd\r\n"));
+        // Latin-1 cannot write them: such a text is saved as UTF-8.
+        QCOMPARE(encodeViewerText(text, {Encoding::Latin1, LineEnd::Lf}), QByteArray("a\xE2\x80\xA8"
+                                                                                     "b\xE2\x80\xA9"
+                                                                                     "c\nd\n"));
         // In Latin-1, the bytes a separator takes in UTF-8 are letters like any others.
         QCOMPARE(encodeViewerText(QString::fromLatin1("\xE2\x80\xA8"), {Encoding::Latin1, LineEnd::Lf}),
                  QByteArray("\xE2\x80\xA8\n"));
+        const QByteArray file = "um\xE2\x80\xA8"
+                                "dois\n";
+        QCOMPARE(encodeViewerText(decodeViewerText(file).text, decodeViewerText(file).format), file + "\n");
+    }
+
+    // Bytes that are not text: a NUL, or control characters no text holds where the bytes are not
+    // UTF-8. They are kept to be saved as they are.
+    void bytesThatAreNotTextAreKeptAsRead()
+    {
+        const QByteArray nul("a\0b\n", 4), controls("Cear\xE1\x01\n"), text("Cear\xE1\t\f\v\r\n");
+        QVERIFY(decodeViewerText(nul).format.notText);
+        QCOMPARE(decodeViewerText(nul).asRead, nul);
+        QVERIFY(decodeViewerText(controls).format.notText);
+        QVERIFY(!decodeViewerText(text).format.notText);
+        QVERIFY(decodeViewerText(text).asRead.isEmpty());
+        // Valid UTF-8 with control characters (a coloured log) is text.
+        QVERIFY(!decodeViewerText("\x1B[31mvermelho\x1B[0m\n").format.notText);
     }
 
     // A large text is saved a piece at a time (the paragraphs of the text box). Once a surrogate
@@ -138,7 +167,8 @@ private slots:
             }
         }
         QCOMPARE(encodeViewerText(text, {}), QByteArray("a\xF0\x9F\x8C\xA1"
-                                                        "b\xC3\xA7\r\n\xF0\x9F\x8C\xA1\r\nfim\r\n"));
+                                                        "b\xC3\xA7\r\n\xF0\x9F\x8C\xA1\xE2\x80\xA8"
+                                                        "fim\r\n"));
     }
 
     // A large file is read a piece at a time: a CR LF or a UTF-8 character cut between two pieces

@@ -3,6 +3,8 @@
 // indices, the report and the exports, and the keyboard and screen-reader use of all of it.
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
@@ -30,6 +32,10 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <set>
 
 #include "engine/agro_indices.h"
@@ -39,6 +45,9 @@
 #include "engine/place_csv.h"
 #include "engine/runs.h"
 #include "engine/text.h"
+#include "special_files.h"
+
+Q_DECLARE_METATYPE(special_files::standing)
 #include "tests/viewer/fake_prompts.h"
 #include "tests/viewer/required_child.h"
 #include "viewer/csv_export.h"
@@ -442,6 +451,98 @@ private slots:
         const QImage saved(m_prompts.fileName, "PNG");
         QCOMPARE(saved.size(), control<QChartView>("seriesChart")->grab().size());
         QCOMPARE(dir.entryList(QDir::Files).size(), before.size() + 2);
+    }
+
+    // What is not a regular file is refused with the window's message, in Portuguese, and left as
+    // it was: once a device node or a pipe (or a link to one) was replaced by the table or the
+    // picture after "Sim", without a word; and Qt's English reasons ended the message.
+    void exportsRefuseWhatIsNotARegularFile_data()
+    {
+        using special_files::standing;
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<standing>("what");
+        QTest::addColumn<QString>("reason");
+        // Every table goes out by the same button (the climate of the places side by side, the
+        // series, the indices), the picture of the chart in view by the other.
+        // (tabs: 0 the climate, 1 the series, 2 the indices).
+        const std::pair<QString, int> writers[] = {{QStringLiteral("exportButton"), 0},
+                                                   {QStringLiteral("exportButton"), 1},
+                                                   {QStringLiteral("exportButton"), 2},
+                                                   {QStringLiteral("imageButton"), 0}};
+        for (const auto& [button, tab] : writers) {
+            const QString file = (button == QStringLiteral("exportButton") ? QStringLiteral("CSV tab %1 ")
+                                                                           : QStringLiteral("PNG tab %1 "))
+                                     .arg(tab);
+            const auto row = [&](const char* name, standing what, const char* reason) {
+                QTest::newRow(qPrintable(file + QLatin1String(name)))
+                    << button << tab << what << QString::fromUtf8(reason);
+            };
+            row("pipe", standing::pipe, "não é um arquivo comum (é um pipe)");
+            row("link to a pipe", standing::link_to_pipe, "não é um arquivo comum (é um pipe)");
+            row("device", standing::device, "não é um arquivo comum (é um dispositivo)");
+            row("link to a device", standing::link_to_device, "não é um arquivo comum (é um dispositivo)");
+            row("read-only folder", standing::read_only_folder, "não foi possível criar: ");
+            row("full disk", standing::full_disk, "não foi possível gravar: sem espaço no dispositivo");
+        }
+    }
+
+    void exportsRefuseWhatIsNotARegularFile()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, tab);
+        QFETCH(special_files::standing, what);
+        QFETCH(QString, reason);
+        const QString suffix =
+            button == QStringLiteral("exportButton") ? QStringLiteral(".csv") : QStringLiteral(".png");
+        const QString folder = m_dir->filePath(QStringLiteral("alvo"));
+        special_files::writer_target made(what, folder.toStdString(), ("velho" + suffix).toStdString(), "velho");
+        if (!made.skipped().empty()) QSKIP(made.skipped().c_str());
+        const QString target = QString::fromStdString(made.path().string());
+        const special_files::file_id before = special_files::id_of(made.named());
+
+        pickSeatNamed("Campina Grande");
+        control<QTabWidget>("tabs")->setCurrentIndex(tab);
+        m_prompts.fileName = target;
+        m_prompts.answer = true;
+        ::alarm(60); // a pipe opened by mistake would block for ever
+        QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
+        ::alarm(0);
+        made.release();
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QCOMPARE(m_prompts.messages.last().text.section(QLatin1Char('\n'), 0, 2),
+                 QStringLiteral("Não foi possível gravar o arquivo\n") + target + QStringLiteral("\n"));
+        QVERIFY2(m_prompts.messages.last().text.section(QLatin1Char('\n'), 3).startsWith(reason),
+                 qPrintable(m_prompts.messages.last().text));
+        QVERIFY2(special_files::id_of(made.named()) == before, "what stood there is as it was");
+        QCOMPARE(QFileInfo(target).isSymLink(), made.linked());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("velho") + suffix});
+    }
+
+    // A name pasted with line breaks or tabs is one line of words: once a line of its own in the
+    // report.
+    void pastedNameIsKeptToOneLine()
+    {
+        auto* name = control<QLineEdit>("nameBox");
+        name->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Patos\r\nLinha\tfalsa\u2028fim"));
+        name->paste();
+        QCOMPARE(name->text(), QStringLiteral("Patos  Linha falsa fim"));
+    }
+
+    // The report's name is held to the 1,000 characters every other route takes: once a name of
+    // 5,000 characters went into the report.
+    void reportRefusesANameOfMoreThanAThousandCharacters()
+    {
+        pickSeatNamed("Campina Grande");
+        control<QLineEdit>("nameBox")->setText(QString(5000, QLatin1Char('n')));
+        QTest::mouseClick(control<QPushButton>("reportButton"), Qt::LeftButton);
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QCOMPARE(m_prompts.messages.last().text,
+                 QStringLiteral("Não foi possível gravar ou mostrar o relatório do local:\n"
+                                "nome digitado: o nome tem mais de 1000 caracteres"));
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("dados.txt"))));
     }
 
     // A clicked place has a suggested altitude and no name until the user gives it one.

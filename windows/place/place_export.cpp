@@ -1,8 +1,10 @@
 // place_export.cpp: what the place window writes: the report of the place in "dados.txt", shown in
 // the viewer, the table of the tab in view as CSV (the climate or the indices of every place side
 // by side, or the series of the place in view), and the chart in view as a PNG picture.
+#include <functional>
+
+#include <QIODevice>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -11,6 +13,7 @@
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
 #include "viewer/csv_export.h"
+#include "viewer/saved_file.h"
 #include "windows/common/save_name.h"
 #include "windows/place/place_indices.h"
 #include "windows/place/place_window.h"
@@ -19,17 +22,15 @@ namespace {
 
 const QString messageTitle = QStringLiteral("Ruzerur");
 
-// Writes through a file beside the target that takes its place only once whole, so a failure never
-// leaves a half-written file; shows the reason when it fails.
-template <class Write> bool saveWhole(QWidget* parent, const QString& name, Write write)
+// Writes through the program's one way to write a file (whole or not at all, never in place of a
+// device or a pipe); shows the reason when it fails.
+void saveWhole(QWidget* parent, const QString& name, const std::function<bool(QIODevice&)>& write)
 {
-    QSaveFile file(name);
-    const bool written = file.open(QIODevice::WriteOnly) && write(file) && file.commit();
-    if (!written)
+    const QString problem = saveChosenFile(name, write);
+    if (!problem.isEmpty())
         prompts().message(parent, PromptIcon::Exclamation, messageTitle,
                           QStringLiteral("Não foi possível gravar o arquivo\n") + name + QStringLiteral("\n\n") +
-                              file.errorString());
-    return written;
+                              problem);
 }
 
 } // namespace
@@ -90,7 +91,7 @@ void PlaceWindow::exportButton_Click()
         text = engine::place_climate_csv(rows, style);
     }
     saveWhole(this, name,
-              [&](QSaveFile& file) { return file.write(text.data(), qint64(text.size())) == qint64(text.size()); });
+              [&](QIODevice& file) { return file.write(text.data(), qint64(text.size())) == qint64(text.size()); });
 }
 
 void PlaceWindow::imageButton_Click()
@@ -108,5 +109,5 @@ void PlaceWindow::imageButton_Click()
                                         QStringLiteral("png"));
     if (name.isEmpty()) return;
     const QPixmap picture = view->grab();
-    saveWhole(this, name, [&](QSaveFile& file) { return picture.save(&file, "PNG"); });
+    saveWhole(this, name, [&](QIODevice& file) { return picture.save(&file, "PNG"); });
 }

@@ -26,6 +26,7 @@
 #include "engine/app_state.h"
 #include "engine/text.h"
 #include "toolkit/main_window_link.h"
+#include "toolkit/name_box.h"
 #include "toolkit/prompts.h"
 #include "windows/common/coordinate_text.h"
 #include "windows/place/place_chart_views.h"
@@ -63,9 +64,8 @@ double clickPrecision(double degrees)
 std::optional<double> boxNumber(const QString& text)
 {
     QString number = text.trimmed();
-    number.replace(QLatin1Char(','), QLatin1Char('.'));
     number.replace(QChar(0x2212), QLatin1Char('-')); // a typographic minus, pasted from elsewhere
-    const auto value = engine::parse_number(number.toStdString());
+    const auto value = engine::parse_number(number.toStdString(), engine::decimal_mark::point_or_comma);
     if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
@@ -134,6 +134,7 @@ QWidget* PlaceWindow::createPlacePanel()
     m_altitudeNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_altitudeNote->installEventFilter(this); // its room follows its width: reserveTextRoom
     m_nameBox = named(new QLineEdit(panel), "nameBox", QStringLiteral("Nome do local no relatório"));
+    keepNameOnOneLine(m_nameBox);
     const auto row = [&](const QString& text, QWidget* field) {
         auto* label = new QLabel(text, panel);
         label->setBuddy(field);

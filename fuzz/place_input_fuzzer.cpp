@@ -1,0 +1,61 @@
+// place_input_fuzzer.cpp: the command line's reader of places over any input: the program's point
+// file, CSV and TSV tables with any separator, quotes (fields over several lines among them),
+// encodings and decimal commas.
+//
+// Input: the whole of it is the file read (ruzerur-cli pontos FILE). Every place read must be one
+// the program's runs take: coordinates finite and on the Earth, a name that is UTF-8 without a
+// control character and of at most 1,000 characters, lines that never go back and never pass the
+// input's. Only the command line's own error may end the read, with a message of one line that
+// names the input, holding no control character of the input; no file stays open.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/cli_errors.h"
+#include "cli/place_input.h"
+#include "engine/text.h"
+#include "engine/value_checks.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+using fuzz::require;
+
+// Lines of the input as the reader counts them: CR LF, LF and CR each end one.
+long long line_count(std::string_view input)
+{
+    long long lines = 1;
+    for (std::size_t i = 0; i < input.size(); ++i)
+        if (input[i] == '\n' || (input[i] == '\r' && (i + 1 == input.size() || input[i + 1] != '\n'))) ++lines;
+    return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto path = fuzz::write_scratch("lugares.csv", input);
+    const long long lines = line_count(input);
+    try {
+        cli::place_input places(path.string());
+        cli::input_place p;
+        long long last_line = 0;
+        while (places.next(p)) {
+            require(std::isfinite(p.lon) && std::isfinite(p.lat) && std::isfinite(p.alt), "a coordinate not finite");
+            require(engine::is_plausible_place(p.lon, p.lat, p.alt), "a place on no map of the Earth");
+            require(engine::is_valid_utf8(p.name), "a name that is not UTF-8");
+            require(engine::name_problem(p.name).empty(), "a name no run takes");
+            require(p.line >= last_line && p.line >= 1 && p.line <= lines, "a place on a line out of order");
+            last_line = p.line;
+        }
+    } catch (const cli::input_error& e) {
+        const std::string message = e.what();
+        require(message.rfind(path.string() + ":", 0) == 0, "a message that does not name the input");
+        require(engine::printable(message) == message, "a message holding a control character or a stray byte");
+    }
+    fuzz::require_no_open_files();
+    return 0;
+}
