@@ -37,13 +37,11 @@ double drift_fade(double nearest_km)
 
 } // namespace
 
-// The stations near a place (within the longest taper) with their distances (km, along the
-// chord), the nearest station's distance and the distance to the coast.
+// How far a place is from each station of the area (km, along the chord), from the nearest one,
+// and from the coast.
 struct refined_area::place_geometry
 {
-    std::array<std::uint32_t, 3 * max_residual_stations> station;
-    std::array<double, 3 * max_residual_stations> km;
-    std::size_t count = 0;
+    std::array<double, kind_count * max_residual_stations> km;
     double nearest_km = std::numeric_limits<double>::infinity();
     double coast_km = 0;
 };
@@ -52,6 +50,7 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
 {
     double coast_reach = 0;
     std::map<std::pair<double, double>, std::uint32_t> known; // a station shared by kinds is one
+    std::vector<std::array<double, 3>> points;
     for (int kind = 1; kind <= kind_count; ++kind) {
         const residual_kind_model& m = models.at(area, kind);
         kind_part& part = m_kind[static_cast<std::size_t>(kind)];
@@ -70,33 +69,75 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
         part.drift_coast = m.drift_coast;
         for (const residual_station& s : m.stations) {
             const auto [at, added] =
-                known.emplace(std::pair{s.place.lon, s.place.lat}, static_cast<std::uint32_t>(m_unit.size()));
-            if (added) m_unit.push_back(on_sphere(s.place));
+                known.emplace(std::pair{s.place.lon, s.place.lat}, static_cast<std::uint32_t>(points.size()));
+            if (added) points.push_back(on_sphere(s.place));
             part.station.push_back(at->second);
         }
         if (!m.stations.empty()) m_taper_km = std::max(m_taper_km, m.covariance.taper_km);
         coast_reach = std::max(coast_reach, coast_term_reach * m.coast_km);
+        m_fades = m_fades || (m.coast_km > 0 && !m.stations.empty());
+
+        // The correlation tabulated every 1/16 km or less, with a last point past the taper.
+        correlation_table& table = part.correlation;
+        table.taper_km = m.covariance.taper_km;
+        const auto steps = static_cast<std::size_t>(std::ceil(m.covariance.taper_km * 16));
+        table.per_km = static_cast<double>(steps) / m.covariance.taper_km;
+        table.value.resize(steps + 2);
+        for (std::size_t i = 0; i < table.value.size(); ++i)
+            table.value[i] = m.covariance(static_cast<double>(i) / table.per_km);
     }
-    if (coast_reach > 0) m_coast = coast_distance(models.coast, coast_reach);
+    for (const auto& p : points)
+        for (std::size_t c = 0; c < 3; ++c) m_station[c].push_back(p[c]);
+    if (coast_reach > 0)
+        m_coast = models.coast_index && models.coast_index->reach_km() >= coast_reach
+                      ? models.coast_index
+                      : std::make_shared<const coast_distance>(models.coast, coast_reach);
 
     for (int kind = 1; kind <= kind_count; ++kind) {
         const residual_kind_model& m = models.at(area, kind);
         kind_part& part = m_kind[static_cast<std::size_t>(kind)];
         const std::size_t n = m.stations.size();
-        part.own_index.assign(m_unit.size(), -1);
+        part.own_index.assign(points.size(), -1);
         for (std::size_t i = 0; i < n; ++i) part.own_index[part.station[i]] = static_cast<std::int32_t>(i);
         part.weight.assign(n, {});
         part.set_of_month.fill(no_set);
+        part.padded = (n + 3) / 4 * 4;
+        if (n == 0) continue;
+
+        // The correlations of the stations, those of the months' own stations taken from them.
+        const auto whole = static_cast<Eigen::Index>(n);
+        Eigen::MatrixXd r(whole, whole);
+        for (Eigen::Index a = 0; a < whole; ++a) {
+            r(a, a) = 1;
+            for (Eigen::Index b = 0; b < a; ++b)
+                r(a, b) = r(b, a) = part.covariance(std::sqrt(squared_chord(points[part.station[static_cast<std::size_t>(a)]],
+                                                                            points[part.station[static_cast<std::size_t>(b)]])));
+        }
+        const Eigen::LLT<Eigen::MatrixXd> all(r);
+        if (all.info() != Eigen::Success)
+            throw data_error(model_name(area, kind) + ": the stations' correlations leave the system singular");
+        const Eigen::MatrixXd inverse = all.solve(Eigen::MatrixXd::Identity(whole, whole));
+        part.inverse.assign(part.padded * part.padded, 0.0);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                part.inverse[i * part.padded + j] = inverse(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j));
 
         // What the drift leaves of each station's residuals (a station is its own nearest: the
         // drift counts whole there).
         std::vector<std::array<double, month_count + 1>> left(n);
+        part.drift_low.fill(std::numeric_limits<double>::infinity());
+        part.drift_high.fill(-std::numeric_limits<double>::infinity());
         for (std::size_t i = 0; i < n; ++i) {
             const residual_station& s = m.stations[i];
-            const double coast = part.coast_km > 0 ? coast_term(m_coast(s.place), part.coast_km) : 0;
+            const double coast = part.coast_km > 0 ? coast_term((*m_coast)(s.place), part.coast_km) : 0;
             const auto surface = estimate_kind(part.drift, kind, s.place.lon, s.place.lat, s.alt);
-            for (std::size_t month = 1; month <= month_count; ++month)
-                left[i][month] = s.residual[month] - (surface[month] + part.drift_coast[month] * coast);
+            for (std::size_t month = 1; month <= month_count; ++month) {
+                const double drift = surface[month] + part.drift_coast[month] * coast;
+                left[i][month] = s.residual[month] - drift;
+                if (std::isnan(s.residual[month])) continue;
+                part.drift_low[month] = std::min(part.drift_low[month], drift);
+                part.drift_high[month] = std::max(part.drift_high[month], drift);
+            }
         }
 
         // Months whose stations are the same share one system.
@@ -108,35 +149,36 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
             months_of[present].push_back(month);
         }
         for (const auto& [present, months] : months_of) {
-            std::vector<std::size_t> index;
-            for (std::size_t i = 0; i < n; ++i)
-                if (present[i]) index.push_back(i);
-            if (index.empty()) continue;
-            const auto size = static_cast<Eigen::Index>(index.size());
-            const auto at = [&](Eigen::Index a) { return index[static_cast<std::size_t>(a)]; };
-            Eigen::MatrixXd r(size, size);
-            for (Eigen::Index a = 0; a < size; ++a) {
-                r(a, a) = 1;
-                for (Eigen::Index b = 0; b < a; ++b)
-                    r(a, b) = r(b, a) = part.covariance(
-                        std::sqrt(squared_chord(m_unit[part.station[at(a)]], m_unit[part.station[at(b)]])));
+            std::vector<Eigen::Index> kept;
+            kind_part::month_set set;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (present[i])
+                    kept.push_back(static_cast<Eigen::Index>(i));
+                else
+                    set.missing.push_back(static_cast<std::uint32_t>(i));
             }
-            const Eigen::LLT<Eigen::MatrixXd> llt(r);
-            if (llt.info() != Eigen::Success)
+            if (kept.empty()) continue;
+            const Eigen::LLT<Eigen::MatrixXd> own(r(kept, kept));
+            if (own.info() != Eigen::Success)
                 throw data_error(model_name(area, kind) + ": the stations' correlations leave the system singular");
-            const Eigen::MatrixXd inverse = llt.solve(Eigen::MatrixXd::Identity(size, size));
-
-            std::vector<double>& expanded = part.inverse.emplace_back(n * n, 0.0);
-            for (Eigen::Index a = 0; a < size; ++a)
-                for (Eigen::Index b = 0; b < size; ++b) expanded[at(a) * n + at(b)] = inverse(a, b);
+            if (!set.missing.empty()) {
+                const std::vector<Eigen::Index> gone(set.missing.begin(), set.missing.end());
+                const Eigen::MatrixXd block = inverse(gone, gone);
+                const auto size = static_cast<Eigen::Index>(gone.size());
+                const Eigen::MatrixXd block_inverse = block.llt().solve(Eigen::MatrixXd::Identity(size, size));
+                set.missing_inverse.assign(block_inverse.data(), block_inverse.data() + block_inverse.size());
+            }
             for (const int month : months) {
                 const auto mi = static_cast<std::size_t>(month);
-                Eigen::VectorXd residual(size);
-                for (Eigen::Index a = 0; a < size; ++a) residual(a) = left[at(a)][mi];
-                const Eigen::VectorXd weight = llt.solve(residual);
-                for (Eigen::Index a = 0; a < size; ++a) part.weight[at(a)][mi - 1] = weight(a);
-                part.set_of_month[mi - 1] = static_cast<std::uint8_t>(part.inverse.size() - 1);
+                Eigen::VectorXd residual(static_cast<Eigen::Index>(kept.size()));
+                for (std::size_t a = 0; a < kept.size(); ++a)
+                    residual(static_cast<Eigen::Index>(a)) = left[static_cast<std::size_t>(kept[a])][mi];
+                const Eigen::VectorXd weight = own.solve(residual);
+                for (std::size_t a = 0; a < kept.size(); ++a)
+                    part.weight[static_cast<std::size_t>(kept[a])][mi - 1] = weight(static_cast<Eigen::Index>(a));
+                part.set_of_month[mi - 1] = static_cast<std::uint8_t>(part.sets.size());
             }
+            part.sets.push_back(std::move(set));
         }
     }
 }
@@ -149,20 +191,21 @@ double refined_area::surface_error(int kind, int month) const
 void refined_area::refine(place_estimates& values, place_estimates* errors, double lon, double lat, double alt) const
 {
     place_geometry where;
-    if (!m_unit.empty()) {
-        const auto unit = on_sphere({lon, lat});
-        const double reach2 = m_taper_km * m_taper_km;
-        double nearest2 = std::numeric_limits<double>::infinity();
-        for (std::size_t i = 0; i < m_unit.size(); ++i) {
-            const double d2 = squared_chord(unit, m_unit[i]);
-            nearest2 = std::min(nearest2, d2);
-            if (d2 < reach2) {
-                where.station[where.count] = static_cast<std::uint32_t>(i);
-                where.km[where.count++] = std::sqrt(d2);
-            }
+    const std::size_t stations = m_station[0].size();
+    if (stations > 0) {
+        const auto p = on_sphere({lon, lat});
+        const double* x = m_station[0].data();
+        const double* y = m_station[1].data();
+        const double* z = m_station[2].data();
+        for (std::size_t i = 0; i < stations; ++i) {
+            const double dx = p[0] - x[i], dy = p[1] - y[i], dz = p[2] - z[i];
+            where.km[i] = dx * dx + dy * dy + dz * dz;
         }
+        double nearest2 = where.km[0];
+        for (std::size_t i = 1; i < stations; ++i) nearest2 = std::min(nearest2, where.km[i]);
+        for (std::size_t i = 0; i < stations; ++i) where.km[i] = std::sqrt(where.km[i]);
         where.nearest_km = std::sqrt(nearest2);
-        if (m_coast.reach_km() > 0) where.coast_km = m_coast({lon, lat});
+        if (m_coast) where.coast_km = (*m_coast)({lon, lat});
     }
     for (int kind = 1; kind <= kind_count; ++kind) {
         const auto k = static_cast<std::size_t>(kind);
@@ -180,46 +223,71 @@ void refined_area::refine_kind(int kind, const place_geometry& where, double lon
         for (std::size_t m = 1; m <= month_count; ++m) (*errors)[m] = part.surface_error[m];
     if (n == 0) return;
 
-    // The correlations of the place with the kind's stations near it.
-    std::array<std::uint32_t, max_residual_stations> near;
-    std::array<double, max_residual_stations> correlation;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < where.count; ++i) {
-        const std::int32_t own = part.own_index[where.station[i]];
-        if (own < 0) continue;
-        const double c = part.covariance(where.km[i]);
-        if (c == 0) continue;
-        near[count] = static_cast<std::uint32_t>(own);
-        correlation[count++] = c;
+    // The correlations of the place with the kind's stations (0 from the taper on).
+    std::array<double, max_residual_stations> k;
+    const correlation_table& table = part.correlation;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double km = where.km[part.station[i]];
+        if (!(km < table.taper_km)) {
+            k[i] = 0;
+            continue;
+        }
+        const double at = km * table.per_km;
+        const auto step = static_cast<std::size_t>(at);
+        k[i] = table.value[step] + (at - static_cast<double>(step)) * (table.value[step + 1] - table.value[step]);
     }
 
-    std::array<double, month_count> correction{};
     const double fade = part.coast_km > 0 ? drift_fade(where.nearest_km) : 0;
-    if (part.coast_km > 0) {
-        if (fade > 0) {
-            const double coast = coast_term(where.coast_km, part.coast_km);
-            const auto surface = estimate_kind(part.drift, kind, lon, lat, alt);
-            for (std::size_t m = 0; m < month_count; ++m)
-                correction[m] = fade * (surface[m + 1] + part.drift_coast[m + 1] * coast);
-        }
+    std::array<double, month_count> correction{};
+    if (fade > 0) {
+        const double coast = coast_term(where.coast_km, part.coast_km);
+        const auto drift = estimate_kind(part.drift, kind, lon, lat, alt);
+        for (std::size_t m = 0; m < month_count; ++m)
+            correction[m] = fade * std::clamp(drift[m + 1] + part.drift_coast[m + 1] * coast, part.drift_low[m + 1],
+                                              part.drift_high[m + 1]);
     }
-    for (std::size_t a = 0; a < count; ++a) {
-        const auto& w = part.weight[near[a]];
-        for (std::size_t m = 0; m < month_count; ++m) correction[m] += correlation[a] * w[m];
+    // Station by station, the twelve months side by side (each month's sum in station order).
+    for (std::size_t i = 0; i < n; ++i) {
+        if (k[i] == 0) continue;
+        const auto& w = part.weight[i];
+        for (std::size_t m = 0; m < month_count; ++m) correction[m] += k[i] * w[m];
     }
     for (std::size_t m = 0; m < month_count; ++m)
         if (part.set_of_month[m] != no_set) values[m + 1] += correction[m];
     if (!errors) return;
 
-    // The kriging variance per set of stations: 1 less the share the stations explain.
-    for (std::size_t s = 0; s < part.inverse.size(); ++s) {
-        const std::vector<double>& inverse = part.inverse[s];
-        double explained = 0;
-        for (std::size_t a = 0; a < count; ++a) {
-            const double* row = &inverse[near[a] * n];
-            double sum = 0;
-            for (std::size_t b = 0; b < count; ++b) sum += row[near[b]] * correlation[b];
-            explained += correlation[a] * sum;
+    // The share of the variance the stations explain, kᵀ R⁻¹ k: from u = R⁻¹ k over all the
+    // kind's stations, less, for a month some lack (M), what they would have explained:
+    // k_Mᵀ P_MM k_M − 2 k_M·u_M added, then wᵀ (P_MM)⁻¹ w taken, w = u_M − P_MM k_M, P = R⁻¹.
+    const std::size_t padded = part.padded;
+    std::array<double, max_residual_stations + 4> u;
+    std::fill_n(u.begin(), padded, 0.0);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (k[j] == 0) continue;
+        const double* column = &part.inverse[j * padded]; // the inverse is symmetric
+        for (std::size_t i = 0; i < padded; i += 4)
+            for (std::size_t t = 0; t < 4; ++t) u[i + t] += k[j] * column[i + t];
+    }
+    double all = 0;
+    for (std::size_t i = 0; i < n; ++i) all += k[i] * u[i];
+    for (std::size_t s = 0; s < part.sets.size(); ++s) {
+        const kind_part::month_set& set = part.sets[s];
+        double explained = all;
+        const std::size_t gone = set.missing.size();
+        if (gone > 0) {
+            std::array<double, max_residual_stations> w;
+            for (std::size_t a = 0; a < gone; ++a) {
+                const std::uint32_t i = set.missing[a];
+                double pk = 0;
+                for (std::size_t b = 0; b < gone; ++b) pk += part.inverse[i * padded + set.missing[b]] * k[set.missing[b]];
+                explained += k[i] * pk - 2 * k[i] * u[i];
+                w[a] = u[i] - pk;
+            }
+            for (std::size_t a = 0; a < gone; ++a) {
+                double bw = 0;
+                for (std::size_t b = 0; b < gone; ++b) bw += set.missing_inverse[a * gone + b] * w[b];
+                explained -= w[a] * bw;
+            }
         }
         // Never below the nugget, which no station explains (rounding could take it there).
         const double variance = std::max(part.covariance.nugget, 1 - explained);
@@ -227,7 +295,10 @@ void refined_area::refine_kind(int kind, const place_geometry& where, double lon
         for (std::size_t m = 1; m <= month_count; ++m) {
             if (part.set_of_month[m - 1] != s) continue;
             const double drifted = part.drift_error[m], alone = part.surface_error[m];
-            (*errors)[m] = std::sqrt(fade * drifted * drifted + (1 - fade) * alone * alone) * share;
+            const double scale = fade == 0   ? alone
+                                 : fade == 1 ? drifted
+                                             : std::sqrt(fade * drifted * drifted + (1 - fade) * alone * alone);
+            (*errors)[m] = scale * share;
         }
     }
 }

@@ -8,7 +8,9 @@
 // them: simple kriging of what the drift leaves, which does not hand a station's own residual
 // back (the nugget) and vanishes where the correlations taper off. fade is 1 within
 // drift_full_km of the nearest station and falls smoothly to 0 at drift_none_km, so from
-// drift_none_km (and the taper, 300 km) of every station on the refined estimate is the surface.
+// drift_none_km (and the taper, 300 km) of every station on the refined estimate is the surface;
+// and the drift at a place is held within the least and greatest it is at the stations, so that
+// its polynomial does not run away where there are none (at sea, beyond the last station).
 // The standard error comes from the kriging variance v (a share of the residual's variance: the
 // nugget at least, 1 far from every station):
 //     error = √(fade · drift_error² + (1 − fade) · surface_error²) · v^(calibration / 2),
@@ -30,6 +32,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -70,21 +73,44 @@ private:
     // Per place: how far each station of the area is.
     struct place_geometry;
 
-    // One kind's model, ready: its stations' weights by month for the prediction and, per set of
-    // stations that have a month, the inverse of their correlations for the variance.
+    // The correlation of a kind at any distance, from a table (linear between points 1/16 km or
+    // less apart: within 10⁻⁴ of the function for ranges from 10 km), so that a place costs no
+    // exponential per station.
+    struct correlation_table
+    {
+        std::vector<double> value; ///< at 0, step, 2·step, ... up to the taper, then 0
+        double per_km = 0;         ///< 1 / step
+        double taper_km = 0;
+    };
+
+    // One kind's model, ready: its stations' weights by month for the prediction and the inverse
+    // of their correlations for the variance. Months that lack some stations have weights of
+    // their own; their variance comes from the same inverse, less the missing stations (the
+    // inverse of a part of a matrix from the inverse of the whole).
     struct kind_part
     {
         residual_covariance covariance;
+        correlation_table correlation;
         double coast_km = 0;
         double calibration = 1;
         std::array<double, month_count + 1> surface_error{};
         std::array<double, month_count + 1> drift_error{};
         model_by_month drift;                                ///< the drift's surface change, as this kind's
         std::array<double, month_count + 1> drift_coast{};   ///< the coast term's coefficient by month
-        std::vector<std::uint32_t> station;                  ///< index into m_unit of each station
-        std::vector<std::int32_t> own_index;                 ///< by index into m_unit: the station's here, or -1
+        /// The least and greatest drift at the stations, by month: a drift polynomial grows without
+        /// bound away from its stations, so a place's is kept within what some station's is.
+        std::array<double, month_count + 1> drift_low{}, drift_high{};
+        std::vector<std::uint32_t> station;                  ///< index into the area's stations of each station
+        std::vector<std::int32_t> own_index;                 ///< by index into the area's: the station's here, or -1
+        std::size_t padded = 0;                              ///< the station count rounded up to a multiple of 4
         std::vector<std::array<double, month_count>> weight; ///< per station, by month 0..11
-        std::vector<std::vector<double>> inverse;            ///< per set: n × n, absent stations' rows and columns 0
+        std::vector<double> inverse; ///< padded × padded: the inverse of all the stations' correlations, 0 around
+        struct month_set
+        {
+            std::vector<std::uint32_t> missing; ///< stations without the months of the set
+            std::vector<double> missing_inverse; ///< the inverse of inverse's missing × missing block
+        };
+        std::vector<month_set> sets;
         std::array<std::uint8_t, month_count> set_of_month{}; ///< by month 0..11; 255 for no station
     };
 
@@ -92,10 +118,11 @@ private:
                      std::array<double, month_count + 1>& values, std::array<double, month_count + 1>* errors) const;
 
     int m_area = 0;
-    std::vector<std::array<double, 3>> m_unit; ///< every station of the area, on_sphere
+    std::array<std::vector<double>, 3> m_station; ///< every station of the area, on_sphere: x, y and z apart
     std::array<kind_part, kind_count + 1> m_kind;
-    coast_distance m_coast;
+    std::shared_ptr<const coast_distance> m_coast; ///< null when no kind has a coast term
     double m_taper_km = 0; ///< the longest taper of the three kinds
+    bool m_fades = false;  ///< some kind has a drift, which fades with the distance to the nearest station
 };
 
 /// A place's refined estimates with their standard errors.

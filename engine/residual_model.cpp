@@ -155,6 +155,14 @@ residual_kind_model& residual_models::at(int area, int kind)
     return model.at(static_cast<std::size_t>(area)).at(static_cast<std::size_t>(kind));
 }
 
+void index_coast(residual_models& models)
+{
+    double reach = 0;
+    for (int area = 1; area <= area_count; ++area)
+        for (int kind = 1; kind <= kind_count; ++kind) reach = std::max(reach, coast_term_reach * models.at(area, kind).coast_km);
+    models.coast_index = reach > 0 ? std::make_shared<const coast_distance>(models.coast, reach) : nullptr;
+}
+
 residual_models read_residual_models(const std::filesystem::path& path)
 {
     line_file in(path);
@@ -173,9 +181,10 @@ residual_models read_residual_models(const std::filesystem::path& path)
         for (geo_point& p : coast_line) {
             std::string_view point = in.line();
             p.lon = bounded(in, point, "a longitude", -180, 180, false, false);
-            p.lat = bounded(in, point, "a latitude", -90, 90, false, false);
+            p.lat = bounded(in, point, "a latitude", -20, 20, false, false);
         }
     }
+    index_coast(models);
     return models;
 }
 

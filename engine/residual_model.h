@@ -29,11 +29,13 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/app_state.h"
+#include "engine/coast_distance.h"
 #include "engine/state_map.h"
 #include "engine/tables.h"
 
@@ -125,12 +127,19 @@ struct residual_models
 {
     std::array<std::array<residual_kind_model, kind_count + 1>, area_count + 1> model{};
     std::vector<std::vector<geo_point>> coast; ///< lines of at least two points
+    /// The coast made ready to measure distances to, as far as the models' coast terms reach
+    /// (index_coast); refined_area shares it, or makes its own when it is missing or reaches less.
+    std::shared_ptr<const coast_distance> coast_index;
 
     const residual_kind_model& at(int area, int kind) const;
     residual_kind_model& at(int area, int kind);
 };
 
-/// The residual model file at path. Either the whole file is read or nothing is returned.
+/// Makes models.coast_index for the coast terms of all its models (none when no model has one).
+void index_coast(residual_models& models);
+
+/// The residual model file at path, its coast indexed. Either the whole file is read or nothing is
+/// returned.
 /// @throws data_error naming the file and line when it is missing, unreadable or malformed: a
 /// count, area or kind out of range or repeated, an unknown family, a parameter out of its range,
 /// a residual that is not a number or "-", a coast line of fewer than two points.

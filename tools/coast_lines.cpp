@@ -58,6 +58,66 @@ std::vector<std::vector<engine::geo_point>> sea_facing_lines(const engine::state
     return lines;
 }
 
+namespace {
+
+// Keeps in keep[] the points of line[first..last] that Douglas and Peucker's way keeps (the ends
+// are kept by the caller).
+void keep_far_points(const std::vector<engine::geo_point>& line, std::size_t first, std::size_t last,
+                     double tolerance_km, std::vector<bool>& keep)
+{
+    if (last <= first + 1) return;
+    std::size_t farthest = first;
+    double distance = 0;
+    for (std::size_t i = first + 1; i < last; ++i) {
+        const double d = engine::segment_distance_km(line[i], line[first], line[last]);
+        if (d > distance) {
+            distance = d;
+            farthest = i;
+        }
+    }
+    if (distance <= tolerance_km) return;
+    keep[farthest] = true;
+    keep_far_points(line, first, farthest, tolerance_km, keep);
+    keep_far_points(line, farthest, last, tolerance_km, keep);
+}
+
+} // namespace
+
+std::vector<std::vector<engine::geo_point>> simplified_lines(const std::vector<std::vector<engine::geo_point>>& lines,
+                                                             double tolerance_km)
+{
+    std::vector<std::vector<engine::geo_point>> out;
+    for (const auto& line : lines) {
+        if (line.size() < 2) continue;
+        std::vector<bool> keep(line.size(), false);
+        const std::size_t last = line.size() - 1;
+        keep.front() = keep.back() = true;
+        const bool closed = line.front().lon == line.back().lon && line.front().lat == line.back().lat;
+        if (closed) {
+            std::size_t farthest = 0;
+            double distance = 0;
+            for (std::size_t i = 1; i < last; ++i) {
+                const double d = engine::segment_distance_km(line[i], line[0], line[0]);
+                if (d > distance) {
+                    distance = d;
+                    farthest = i;
+                }
+            }
+            if (distance <= tolerance_km) continue; // an islet smaller than the tolerance
+            keep[farthest] = true;
+            keep_far_points(line, 0, farthest, tolerance_km, keep);
+            keep_far_points(line, farthest, last, tolerance_km, keep);
+        } else {
+            keep_far_points(line, 0, last, tolerance_km, keep);
+        }
+        std::vector<engine::geo_point> kept;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (keep[i]) kept.push_back(line[i]);
+        if (kept.size() >= 2) out.push_back(std::move(kept));
+    }
+    return out;
+}
+
 double lines_length_km(const std::vector<std::vector<engine::geo_point>>& lines)
 {
     double total = 0;

@@ -108,7 +108,8 @@ void rebuild_data(const std::filesystem::path& sources, const std::filesystem::p
     log << engine::state_outline_file_name << ": state outlines\n";
     std::vector<std::vector<engine::geo_point>> coast;
     try {
-        coast = sea_facing_lines(engine::read_state_map(output / engine::state_outline_file_name));
+        coast = simplified_lines(sea_facing_lines(engine::read_state_map(output / engine::state_outline_file_name)),
+                                 coast_tolerance_km);
     } catch (const engine::data_error& e) {
         throw tool_error(e.what());
     }

@@ -7,6 +7,7 @@
 #include <future>
 #include <limits>
 #include <map>
+#include <memory>
 #include <numbers>
 
 #include <Eigen/Cholesky>
@@ -553,11 +554,13 @@ struct fold_check
 };
 
 fold_check check_fold(const area_kind_input& input, const cv_fold& fold, const engine::residual_kind_model& model,
-                      const std::vector<std::vector<engine::geo_point>>& coast)
+                      const std::vector<std::vector<engine::geo_point>>& coast,
+                      const std::shared_ptr<const engine::coast_distance>& index)
 {
     engine::residual_models models;
     models.at(input.area, input.kind) = model;
     models.coast = coast;
+    models.coast_index = index;
     const engine::refined_area refined(models, input.area);
     fold_check check;
     const auto k = static_cast<std::size_t>(input.kind);
@@ -581,8 +584,9 @@ fold_check check_fold(const area_kind_input& input, const cv_fold& fold, const e
 residual_kind_fit fit_residual_kind(const area_kind_input& input, const area_kind_fit& fit,
                                     const std::vector<std::vector<engine::geo_point>>& coast)
 {
-    const engine::coast_distance distance(
+    const auto index = std::make_shared<const engine::coast_distance>(
         coast, engine::coast_term_reach * *std::max_element(coast_scales.begin(), coast_scales.end()));
+    const engine::coast_distance& distance = *index;
     residual_kind_fit result;
 
     std::array<raw_coefficients, months + 1> shipped{};
@@ -605,9 +609,9 @@ residual_kind_fit fit_residual_kind(const area_kind_input& input, const area_kin
         // The standard error's scale (calibration 0) and the kriging variance (calibration 2 gives
         // scale · variance).
         model.calibration = 0;
-        const fold_check scale = check_fold(input, fold, model, coast);
+        const fold_check scale = check_fold(input, fold, model, coast, index);
         model.calibration = 2;
-        const fold_check variance = check_fold(input, fold, model, coast);
+        const fold_check variance = check_fold(input, fold, model, coast, index);
         for (std::size_t m = 1; m <= months; ++m)
             if (scale.present[m])
                 items.push_back({f, scale.error[m], scale.standard_error[m],
@@ -619,7 +623,7 @@ residual_kind_fit fit_residual_kind(const area_kind_input& input, const area_kin
     result.model.calibration = calibrate(items, fit.folds.size());
     for (std::size_t f = 0; f < fit.folds.size(); ++f) {
         models[f].calibration = calibrate(items, f);
-        const fold_check check = check_fold(input, fit.folds[f], models[f], coast);
+        const fold_check check = check_fold(input, fit.folds[f], models[f], coast, index);
         for (std::size_t m = 1; m <= months; ++m) {
             if (!check.present[m]) continue;
             refined_cv& out = result.month[m];
