@@ -3,7 +3,8 @@
 # folder may use those before it in a chain that holds it, and no other folder of the chains:
 # configuring fails when a target of one folder links a target of a folder it may not use, and the
 # test "folder_layers" fails when a source of one folder includes a header of such a folder.
-# Without the word CHAIN the folders given are one chain.
+# Without the word CHAIN the folders given are one chain. A folder may be a folder inside another
+# (windows/place): its files then belong to it, not to the folder that holds it.
 
 # From the arguments: every folder of the chains (out_folders) and each permitted use as
 # "user:used" (out_allowed).
@@ -37,11 +38,35 @@ function(_ruzerur_layer_rules out_folders out_allowed)
     set(${out_allowed} ${allowed} PARENT_SCOPE)
 endfunction()
 
-# The top folder under the source tree that dir lies in.
-function(_ruzerur_top_folder dir out)
+# The folder of the chains that dir lies in: the deepest one that holds it, else the top folder
+# under the source tree.
+function(_ruzerur_owning_folder dir folders out)
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${dir})
-    string(REGEX REPLACE "/.*" "" top "${relative}")
-    set(${out} ${top} PARENT_SCOPE)
+    string(REGEX REPLACE "/.*" "" owner "${relative}")
+    set(depth 0)
+    foreach(folder IN LISTS folders)
+        string(LENGTH "${folder}" length)
+        if((relative STREQUAL folder OR relative MATCHES "^${folder}/") AND length GREATER depth)
+            set(owner ${folder})
+            set(depth ${length})
+        endif()
+    endforeach()
+    set(${out} ${owner} PARENT_SCOPE)
+endfunction()
+
+# Whether folder (windows/place) was added to the build, each folder on its way by the one above it.
+function(_ruzerur_folder_built folder out)
+    set(dir ${PROJECT_SOURCE_DIR})
+    string(REPLACE "/" ";" parts "${folder}")
+    foreach(part IN LISTS parts)
+        get_property(added DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+        if(NOT "${dir}/${part}" IN_LIST added)
+            set(${out} FALSE PARENT_SCOPE)
+            return()
+        endif()
+        set(dir ${dir}/${part})
+    endforeach()
+    set(${out} TRUE PARENT_SCOPE)
 endfunction()
 
 function(ruzerur_check_layers)
@@ -51,8 +76,8 @@ function(ruzerur_check_layers)
         if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder} OR NOT EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
             continue()
         endif()
-        get_property(added DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
-        if(NOT "${PROJECT_SOURCE_DIR}/${folder}" IN_LIST added)
+        _ruzerur_folder_built(${folder} built)
+        if(NOT built)
             continue() # not built in this configuration (no windows without the GUI)
         endif()
         get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR}/${folder} PROPERTY BUILDSYSTEM_TARGETS)
@@ -68,7 +93,7 @@ function(ruzerur_check_layers)
                     continue()
                 endif()
                 get_target_property(link_dir ${link} SOURCE_DIR)
-                _ruzerur_top_folder(${link_dir} used)
+                _ruzerur_owning_folder(${link_dir} "${folders}" used)
                 if(used STREQUAL folder OR NOT used IN_LIST folders OR "${folder}:${used}" IN_LIST allowed)
                     continue()
                 endif()

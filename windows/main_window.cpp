@@ -24,9 +24,9 @@
 #include "windows/display_field.h"
 #include "windows/emblem_picture.h"
 #include "windows/map_picture.h"
-#include "windows/place_window.h"
+#include "windows/place/place_window.h"
 #include "windows/secondary_windows.h"
-#include "windows/state_outlines.h"
+#include "windows/common/state_outlines.h"
 
 namespace {
 

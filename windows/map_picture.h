@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "windows/map_drawing.h"
+#include "windows/common/map_drawing.h"
 #include "windows/picture_frame.h"
-#include "windows/state_outlines.h"
+#include "windows/common/state_outlines.h"
 
 class MapPicture final : public PictureFrame
 {

@@ -22,7 +22,7 @@
 #include "windows/banner_picture.h"
 #include "windows/map_picture.h"
 #include "windows/prerendered.h"
-#include "windows/state_outlines.h"
+#include "windows/common/state_outlines.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include "windows/series_window.h"
 
 #include <array>
-#include <charconv>
 #include <exception>
 #include <tuple>
 #include <utility>
@@ -24,6 +23,7 @@
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
+#include "windows/common/coordinate_text.h"
 
 namespace {
 
@@ -55,13 +55,6 @@ void setFittedText(QLabel* label, const QString& text)
 }
 
 } // namespace
-
-QString coordinateText(double value)
-{
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
-    return QString::fromLatin1(buf, result.ptr - buf);
-}
 
 SeriesWindow::SeriesWindow(engine::app_state& state, MainWindowLink& link, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state), m_link(link)

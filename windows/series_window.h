@@ -18,10 +18,6 @@ struct app_state;
 }
 class MainWindowLink;
 
-/// A coordinate as its box shows it: the shortest decimal text with a point and at most seven
-/// significant digits (-44.5, -6, 550).
-QString coordinateText(double value);
-
 class SeriesWindow final : public QWidget
 {
     Q_OBJECT

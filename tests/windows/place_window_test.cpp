@@ -30,9 +30,9 @@
 #include "tests/viewer/required_child.h"
 #include "windows/main_window.h"
 #include "windows/map_picture.h"
-#include "windows/place_map.h"
-#include "windows/place_search.h"
-#include "windows/place_window.h"
+#include "windows/place/place_map.h"
+#include "windows/place/place_search.h"
+#include "windows/place/place_window.h"
 
 namespace {
 

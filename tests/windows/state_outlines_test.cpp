@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "windows/state_outlines.h"
+#include "windows/common/state_outlines.h"
 
 class StateOutlinesTest final : public QObject
 {

@@ -1,5 +1,5 @@
 // place_charts.cpp: the climograph and the series chart of the place window.
-#include "windows/place_charts.h"
+#include "windows/place/place_charts.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@
 #include <QValueAxis>
 
 #include "engine/app_state.h"
-#include "windows/place_names.h"
+#include "windows/place/place_names.h"
 
 namespace {
 

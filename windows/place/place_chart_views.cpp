@@ -1,5 +1,5 @@
 // place_chart_views.cpp: loads the charts module of the place window on first use.
-#include "windows/place_chart_views.h"
+#include "windows/place/place_chart_views.h"
 
 #include <dlfcn.h>
 

@@ -9,8 +9,8 @@
 #include <QFrame>
 
 #include "engine/fit_quality.h"
-#include "windows/map_drawing.h"
-#include "windows/state_outlines.h"
+#include "windows/common/map_drawing.h"
+#include "windows/common/state_outlines.h"
 
 class PlaceMap final : public QFrame
 {

@@ -17,7 +17,7 @@
 #include "engine/state_map.h"
 #include "engine/app_state.h"
 #include "engine/tables.h"
-#include "windows/state_outlines.h"
+#include "windows/common/state_outlines.h"
 
 class PlaceData final
 {

@@ -1,5 +1,5 @@
 // place_map.cpp: the place window's map of the Northeast.
-#include "windows/place_map.h"
+#include "windows/place/place_map.h"
 
 #include <algorithm>
 

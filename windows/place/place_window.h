@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "engine/place_climate.h"
-#include "windows/place_data.h"
+#include "windows/place/place_data.h"
 
 QT_BEGIN_NAMESPACE
 class QLabel;

@@ -9,12 +9,12 @@
 #include <QTableWidget>
 
 #include "engine/area_limits.h"
-#include "windows/place_chart_views.h"
-#include "windows/place_names.h"
-#include "windows/place_map.h"
-#include "windows/place_search.h"
-#include "windows/place_window.h"
-#include "windows/series_window.h"
+#include "windows/common/coordinate_text.h"
+#include "windows/place/place_chart_views.h"
+#include "windows/place/place_map.h"
+#include "windows/place/place_names.h"
+#include "windows/place/place_search.h"
+#include "windows/place/place_window.h"
 
 namespace {
 

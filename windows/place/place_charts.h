@@ -9,7 +9,7 @@
 
 #include "engine/fit_quality.h"
 #include "engine/place_climate.h"
-#include "windows/place_names.h"
+#include "windows/place/place_names.h"
 
 QT_BEGIN_NAMESPACE
 class QChart;

@@ -1,5 +1,5 @@
 // state_outlines.cpp: the state outlines drawn on the area maps, from the program's outline file.
-#include "windows/state_outlines.h"
+#include "windows/common/state_outlines.h"
 
 #include <cmath>
 

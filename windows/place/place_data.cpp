@@ -1,5 +1,5 @@
 // place_data.cpp: the files the place window reads from the program's folder.
-#include "windows/place_data.h"
+#include "windows/place/place_data.h"
 
 #include <exception>
 

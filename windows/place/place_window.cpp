@@ -1,6 +1,6 @@
 // place_window.cpp: the window "Estimativa para um local": its controls, and the place set by
 // name, by typing or on the map.
-#include "windows/place_window.h"
+#include "windows/place/place_window.h"
 
 #include <array>
 #include <cmath>
@@ -24,10 +24,10 @@
 #include "engine/text.h"
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
-#include "windows/place_chart_views.h"
-#include "windows/place_map.h"
-#include "windows/place_search.h"
-#include "windows/series_window.h"
+#include "windows/common/coordinate_text.h"
+#include "windows/place/place_chart_views.h"
+#include "windows/place/place_map.h"
+#include "windows/place/place_search.h"
 
 namespace {
 

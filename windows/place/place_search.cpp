@@ -1,5 +1,5 @@
 // place_search.cpp: the place window's search box with completion over the municipal seats.
-#include "windows/place_search.h"
+#include "windows/place/place_search.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

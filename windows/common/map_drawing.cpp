@@ -1,5 +1,5 @@
 // map_drawing.cpp: the map of the Northeast of Brazil in its longitude/latitude frame.
-#include "windows/map_drawing.h"
+#include "windows/common/map_drawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <QChart>
 #include <QChartView>
 
-#include "windows/place_chart_views.h"
-#include "windows/place_charts.h"
+#include "windows/place/place_chart_views.h"
+#include "windows/place/place_charts.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // place_names.cpp: short names the place window's table and charts share.
-#include "windows/place_names.h"
+#include "windows/place/place_names.h"
 
 #include <string_view>
 

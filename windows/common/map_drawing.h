@@ -10,7 +10,7 @@
 #include <QRectF>
 #include <QTransform>
 
-#include "windows/state_outlines.h"
+#include "windows/common/state_outlines.h"
 
 class QPainter;
 

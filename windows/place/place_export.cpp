@@ -10,7 +10,7 @@
 #include "engine/report_file.h"
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
-#include "windows/place_window.h"
+#include "windows/place/place_window.h"
 
 namespace {
 
