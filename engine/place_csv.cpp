@@ -42,6 +42,13 @@ void end_row(std::string& out, const std::vector<std::string>& cells)
 
 std::string climate_csv(const monthly_climate& climate, const accuracy_table* errors, int area)
 {
+    if (!errors) return climate_csv(climate, nullptr);
+    const place_estimates table = area_errors(*errors, area);
+    return climate_csv(climate, &table);
+}
+
+std::string climate_csv(const monthly_climate& climate, const place_estimates* errors)
+{
     std::string out;
     end_row(out,
             {"Mês", "T-Med (°C)", "T-Max (°C)", "T-Min (°C)", "Erro T-Med (°C)", "Erro T-Max (°C)", "Erro T-Min (°C)"});
@@ -49,7 +56,9 @@ std::string climate_csv(const monthly_climate& climate, const accuracy_table* er
         std::vector<std::string> row{std::string(month_display_names[static_cast<std::size_t>(month)])};
         for (const int kind : kind_order)
             row.push_back(number(climate.value[static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)]));
-        for (const int kind : kind_order) row.push_back(errors ? number(errors->at(area, kind, month).rmse) : "");
+        for (const int kind : kind_order)
+            row.push_back(errors ? number((*errors)[static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)])
+                                 : "");
         end_row(out, row);
     }
     std::vector<std::string> year{"Ano"};

@@ -17,6 +17,10 @@ namespace engine {
 /// last row). area picks the errors (1..3).
 std::string climate_csv(const monthly_climate& climate, const accuracy_table* errors, int area);
 
+/// The same with the errors of each kind and month given (the refined estimate's standard errors,
+/// or area_errors); empty when errors is nullptr.
+std::string climate_csv(const monthly_climate& climate, const place_estimates* errors);
+
 /// One row per month of the series: year, month, the three temperatures, and the mean of each over
 /// the 12 months ending with that one (empty for the first 11 rows).
 std::string series_csv(const std::vector<series_month>& rows);

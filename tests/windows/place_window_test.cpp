@@ -12,6 +12,7 @@
 #include <QAreaSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -24,6 +25,9 @@
 #include "engine/fit_quality.h"
 #include "engine/gazetteer.h"
 #include "engine/place_csv.h"
+#include "engine/place_climate.h"
+#include "engine/refined_estimate.h"
+#include "engine/residual_model.h"
 #include "engine/runs.h"
 #include "engine/text.h"
 #include "tests/viewer/fake_prompts.h"
@@ -114,6 +118,32 @@ private:
         const auto found = seats.find(name, 1);
         QVERIFY(!found.empty());
         m_window->pickSeat(int(found.front()));
+    }
+
+    // The climograph's lines, bands and the table hold climate ± errors.
+    void checkClimograph(const engine::monthly_climate& climate, const engine::place_estimates& errors)
+    {
+        QChart* chart = control<QChartView>("climograph")->chart();
+        auto* grid = control<QTableWidget>("climateTable");
+        const char* kinds[] = {"", "T-Med", "T-Max", "T-Min"};
+        for (int kind = 1; kind <= 3; ++kind) {
+            QLineSeries* line = climographLine(chart, QLatin1String(kinds[kind]));
+            QAreaSeries* band = climographBand(chart, QLatin1String(kinds[kind]));
+            QVERIFY(line && band);
+            QCOMPARE(line->count(), 12);
+            for (int month = 1; month <= 12; ++month) {
+                const double t = climate.value[kind][month], error = errors[kind][month];
+                QCOMPARE(line->at(month - 1).y(), t);
+                QCOMPARE(band->upperSeries()->at(month - 1).y(), t + error);
+                QCOMPARE(band->lowerSeries()->at(month - 1).y(), t - error);
+                QCOMPARE(grid->item(month - 1, 2 * (kind - 1))->text(), QString::number(t, 'f', 2));
+                QCOMPARE(grid->item(month - 1, 2 * (kind - 1) + 1)->text(), QString::number(error, 'f', 2));
+            }
+            QVERIFY(chart->title().contains(QLatin1String(kinds[kind]) + QLatin1Char(' ') +
+                                            QString::number(climate.annual_mean(kind), 'f', 2) +
+                                            QStringLiteral(" °C")));
+            QCOMPARE(grid->item(12, 2 * (kind - 1))->text(), QString::number(climate.annual_mean(kind), 'f', 2));
+        }
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -231,34 +261,63 @@ private slots:
         QVERIFY(m_window->estimate());
     }
 
-    void climographShowsTheEngineValuesWithTheirBands()
+    // The refined estimate first, with the place's own standard errors; the surface on request,
+    // with the area's cross-validated errors, as before the refined estimate; and back.
+    void climographShowsTheRefinedEstimateOrTheSurface()
     {
-        pickSeatNamed("Campina Grande");
+        pickSeatNamed("Caruaru");
         const auto& estimate = *m_window->estimate();
         const engine::coef_table table = engine::load_coefficients(appDir(), "cernpbpe");
-        const engine::monthly_climate expected = engine::estimate_months(table, estimate.lon, estimate.lat, 540);
+        const engine::monthly_climate surface = engine::estimate_months(table, estimate.lon, estimate.lat, 534);
+        engine::monthly_climate refined = surface;
+        engine::place_estimates refinedErrors{};
+        const auto models = engine::read_residual_models(appDir() / engine::residual_model_file_name);
+        engine::refined_area(models, 2).refine(refined.value, &refinedErrors, estimate.lon, estimate.lat, 534);
         const engine::accuracy_table accuracy = engine::read_accuracy(appDir() / engine::accuracy_file_name);
-        QChart* chart = control<QChartView>("climograph")->chart();
-        auto* grid = control<QTableWidget>("climateTable");
-        const char* kinds[] = {"", "T-Med", "T-Max", "T-Min"};
-        for (int kind = 1; kind <= 3; ++kind) {
-            QLineSeries* line = climographLine(chart, QLatin1String(kinds[kind]));
-            QAreaSeries* band = climographBand(chart, QLatin1String(kinds[kind]));
-            QVERIFY(line && band);
-            QCOMPARE(line->count(), 12);
-            for (int month = 1; month <= 12; ++month) {
-                const double t = expected.value[kind][month];
-                QCOMPARE(line->at(month - 1).y(), t);
-                QCOMPARE(band->upperSeries()->at(month - 1).y(), t + accuracy.at(2, kind, month).rmse);
-                QCOMPARE(band->lowerSeries()->at(month - 1).y(), t - accuracy.at(2, kind, month).rmse);
-                QCOMPARE(grid->item(month - 1, 2 * (kind - 1))->text(), QString::number(t, 'f', 2));
-            }
-            QVERIFY(chart->title().contains(QLatin1String(kinds[kind]) + QLatin1Char(' ') +
-                                            QString::number(expected.annual_mean(kind), 'f', 2) +
-                                            QStringLiteral(" °C")));
-            QCOMPARE(grid->item(12, 2 * (kind - 1))->text(), QString::number(expected.annual_mean(kind), 'f', 2));
-        }
-        QVERIFY2(warnings().startsWith(QStringLiteral("Dentro dos limites")), qPrintable(warnings()));
+
+        auto* refinedChoice = control<QRadioButton>("refinedChoice");
+        auto* surfaceChoice = control<QRadioButton>("surfaceChoice");
+        QVERIFY(refinedChoice->isChecked());
+        QCOMPARE(refinedChoice->text(), QStringLiteral("Estimativa refina&da"));
+        QVERIFY(m_window->showsRefined());
+        checkClimograph(refined, refinedErrors);
+        QVERIFY(control<QChartView>("climograph")->chart()->title().contains(QStringLiteral("estimativa refinada")));
+        QVERIFY2(warnings().contains(QStringLiteral("o erro padrão da estimativa refinada")), qPrintable(warnings()));
+        QVERIFY(refined.value[2][1] != surface.value[2][1]);
+        QVERIFY(refinedErrors[2][1] < accuracy.at(2, 2, 1).rmse);
+
+        QTest::mouseClick(surfaceChoice, Qt::LeftButton);
+        QVERIFY(surfaceChoice->isChecked());
+        QVERIFY(!m_window->showsRefined());
+        checkClimograph(surface, engine::area_errors(accuracy, 2));
+        QVERIFY(control<QChartView>("climograph")->chart()->title().contains(QStringLiteral("superfície")));
+        QVERIFY2(warnings().contains(QStringLiteral("o erro da validação cruzada da área")), qPrintable(warnings()));
+
+        // The choice stays as the place changes, and goes back to the refined estimate on request.
+        pickSeatNamed("Campina Grande");
+        QVERIFY(!m_window->showsRefined());
+        QCOMPARE(m_window->shownClimate().value[2][7], m_window->estimate()->climate.value[2][7]);
+        QTest::keyClick(refinedChoice, Qt::Key_Space);
+        QVERIFY(m_window->showsRefined());
+        const auto& now = *m_window->estimate();
+        QCOMPARE(m_window->shownClimate().value[2][7], now.refined->value[2][7]);
+        // The series moves each month as the refined estimate moves the surface.
+        const auto series = engine::estimate_place_series(table, engine::read_anomalies(appDir()), now.lon, now.lat, now.alt);
+        QCOMPARE(now.series.size(), series.size());
+        for (const std::size_t i : {std::size_t(0), std::size_t(7), series.size() - 1})
+            QVERIFY(std::abs(now.series[i].value[2] - (series[i].value[2] + now.refined->value[2][series[i].month] -
+                                                         now.climate.value[2][series[i].month])) < 1e-9);
+    }
+
+    // Fortaleza's maximum is cooled by the sea far more than the surface knows; Caruaru is as the
+    // surface would have it, within the error of either.
+    void warnsWhereTheRefinedEstimatePartsFromTheSurface()
+    {
+        pickSeatNamed("Fortaleza");
+        QVERIFY2(warnings().contains(QStringLiteral("diferem mais que o erro de ambas")), qPrintable(warnings()));
+        QVERIFY2(warnings().contains(QStringLiteral("T-Max")), qPrintable(warnings()));
+        pickSeatNamed("Caruaru");
+        QVERIFY2(!warnings().contains(QStringLiteral("diferem")), qPrintable(warnings()));
     }
 
     void chartsRender()
@@ -336,10 +395,18 @@ private slots:
         const QStringList before = dir.entryList(QDir::Files);
         m_prompts.fileName = m_dir->filePath(QStringLiteral("clima"));
         QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
-        const engine::accuracy_table accuracy = engine::read_accuracy(appDir() / engine::accuracy_file_name);
-        QCOMPARE(fileBytes(m_dir->filePath(QStringLiteral("clima.csv"))),
-                 QByteArray::fromStdString(engine::climate_csv(e.climate, &accuracy, 2)));
+        const QByteArray refinedTable = QByteArray::fromStdString(engine::climate_csv(*e.refined, &e.refinedError));
+        QCOMPARE(fileBytes(m_dir->filePath(QStringLiteral("clima.csv"))), refinedTable);
         QCOMPARE(dir.entryList(QDir::Files).size(), before.size() + 1); // nothing else left behind
+
+        // The surface's table, as before the refined estimate, when it is the one shown.
+        QTest::mouseClick(control<QRadioButton>("surfaceChoice"), Qt::LeftButton);
+        const engine::accuracy_table accuracy = engine::read_accuracy(appDir() / engine::accuracy_file_name);
+        m_prompts.fileName = m_dir->filePath(QStringLiteral("superficie.csv"));
+        QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
+        QCOMPARE(fileBytes(m_prompts.fileName), QByteArray::fromStdString(engine::climate_csv(e.climate, &accuracy, 2)));
+        QVERIFY(QFile::remove(m_prompts.fileName));
+        QTest::mouseClick(control<QRadioButton>("refinedChoice"), Qt::LeftButton);
 
         // On the series tab the series goes out; over an existing file only when the user agrees.
         control<QTabWidget>("tabs")->setCurrentIndex(1);
@@ -347,8 +414,7 @@ private slots:
         m_prompts.answer = false;
         QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
         QCOMPARE(m_prompts.questions.size(), 1);
-        QCOMPARE(fileBytes(m_prompts.fileName),
-                 QByteArray::fromStdString(engine::climate_csv(e.climate, &accuracy, 2)));
+        QCOMPARE(fileBytes(m_prompts.fileName), refinedTable);
         m_prompts.answer = true;
         QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
         QCOMPARE(fileBytes(m_prompts.fileName), QByteArray::fromStdString(engine::series_csv(e.series)));
@@ -379,10 +445,37 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("ne_municipalities.txt")) &&
                 text.contains(QStringLiteral("accuracy.txt")));
         QVERIFY(!control<QLineEdit>("searchBox")->isEnabled());
-        // Without the errors the estimate is still made, with no band.
+        // Without the area's errors the estimate is still made, with the refined estimate's own
+        // bands, and none for the surface.
         m_window->pickPlace(-36.8, -7.0);
         QVERIFY(m_window->estimate());
+        QVERIFY(climographBand(control<QChartView>("climograph")->chart(), QStringLiteral("T-Max")));
+        QTest::mouseClick(control<QRadioButton>("surfaceChoice"), Qt::LeftButton);
         QVERIFY(!climographBand(control<QChartView>("climograph")->chart(), QStringLiteral("T-Max")));
+        QCOMPARE(control<QTableWidget>("climateTable")->item(0, 1)->text(), QStringLiteral("—"));
+    }
+
+    // Without its data file the window names it once and shows the surface, saying why.
+    void missingResidualModelLeavesTheSurface()
+    {
+        delete m_window;
+        QFile file(m_dir->filePath(QStringLiteral("residual_model.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("9\r\n1 1 matern32 100 0.5 300 0 2 1\r\n"); // ends early
+        file.close();
+        open();
+        QCOMPARE(m_prompts.messages.size(), 1);
+        const QString text = m_prompts.messages.first().text;
+        QVERIFY2(text.contains(QStringLiteral("residual_model.txt")) &&
+                     text.contains(QStringLiteral("sem a estimativa refinada")),
+                 qPrintable(text));
+        pickSeatNamed("Campina Grande");
+        QVERIFY(m_window->estimate());
+        QVERIFY(!m_window->estimate()->refined);
+        QVERIFY(!m_window->showsRefined());
+        QVERIFY2(warnings().contains(QStringLiteral("Só a superfície")), qPrintable(warnings()));
+        const engine::accuracy_table accuracy = engine::read_accuracy(appDir() / engine::accuracy_file_name);
+        checkClimograph(m_window->estimate()->climate, engine::area_errors(accuracy, 2));
     }
 };
 

@@ -16,9 +16,9 @@ class QChart;
 QT_END_NAMESPACE
 
 /// The climograph: for the maximum, mean and minimum temperature a line over the twelve months
-/// (named kindName) on a band of ± the area's cross-validated RMSE of that kind and month (no band
-/// when accuracy is nullptr); months as categories, °C on the left; the annual means under the title.
-QChart* makeClimograph(const engine::monthly_climate& climate, const engine::accuracy_table* accuracy, int area,
+/// (named kindName) on a band of ± errors of that kind and month (no band when errors is nullptr);
+/// months as categories, °C on the left; the annual means under the title.
+QChart* makeClimograph(const engine::monthly_climate& climate, const engine::place_estimates* errors,
                        const QString& title);
 
 /// The series chart: each kind's monthly values (thin, left out of the legend) and their 12-month

@@ -80,8 +80,9 @@ void PlaceWindow::exportButton_Click()
     const QString name = chooseSaveName(this, QStringLiteral("Arquivos CSV (*.csv)|*.csv|Todos os arquivos (*.*)|*.*"),
                                         QStringLiteral("csv"));
     if (name.isEmpty()) return;
+    const auto errors = shownErrors();
     const std::string text = series ? engine::series_csv(m_estimate->series)
-                                    : engine::climate_csv(m_estimate->climate, m_data.accuracy(), m_estimate->area);
+                                    : engine::climate_csv(shownClimate(), errors ? &*errors : nullptr);
     saveWhole(this, name,
               [&](QSaveFile& file) { return file.write(text.data(), qint64(text.size())) == qint64(text.size()); });
 }

@@ -1,10 +1,12 @@
 // place_results.cpp: the place window's estimates: the state and area of the place, the
 // climograph and table of its twelve months, the warnings, and its series.
+#include <algorithm>
 #include <cmath>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 
@@ -123,6 +125,10 @@ void PlaceWindow::updateEstimate()
     estimate.lat = *lat;
     estimate.alt = *alt;
     estimate.climate = engine::estimate_months(*table, *lon, *lat, *alt);
+    if (const engine::refined_area* refined = m_data.refined(state->area, &estimate.refinedProblem)) {
+        estimate.refined = estimate.climate;
+        refined->refine(estimate.refined->value, &estimate.refinedError, *lon, *lat, *alt);
+    }
     estimate.checks = engine::check_place(state->area, {*lon, *lat}, *alt, m_data.fitStations());
     m_estimate = std::move(estimate);
     showClimate();
@@ -130,6 +136,29 @@ void PlaceWindow::updateEstimate()
     showWarnings();
     showSeries(*table);
     for (QPushButton* button : {m_reportButton, m_exportButton, m_imageButton}) button->setEnabled(true);
+}
+
+bool PlaceWindow::showsRefined() const
+{
+    return m_refinedChoice->isChecked() && m_estimate && m_estimate->refined;
+}
+
+const engine::monthly_climate& PlaceWindow::shownClimate() const
+{
+    return showsRefined() ? *m_estimate->refined : m_estimate->climate;
+}
+
+QString PlaceWindow::shownName() const
+{
+    return showsRefined() ? QStringLiteral(" (estimativa refinada)") : QStringLiteral(" (superfície)");
+}
+
+std::optional<engine::place_estimates> PlaceWindow::shownErrors() const
+{
+    if (showsRefined()) return m_estimate->refinedError;
+    if (const engine::accuracy_table* accuracy = m_data.accuracy())
+        return engine::area_errors(*accuracy, m_estimate->area);
+    return std::nullopt;
 }
 
 void PlaceWindow::showNoEstimate(const QString& why, bool clearState)
@@ -164,8 +193,9 @@ QString PlaceWindow::placeTitle() const
 
 void PlaceWindow::showClimate()
 {
+    const auto errors = shownErrors();
     if (PlaceChartViews* charts = placeChartViews())
-        charts->showClimograph(m_climograph, m_estimate->climate, m_data.accuracy(), m_estimate->area, placeTitle());
+        charts->showClimograph(m_climograph, shownClimate(), errors ? &*errors : nullptr, placeTitle() + shownName());
 }
 
 void PlaceWindow::showTable()
@@ -178,18 +208,18 @@ void PlaceWindow::showTable()
         months << qs(engine::month_display_names[std::size_t(month)]);
     months << QStringLiteral("Ano");
     m_table->setVerticalHeaderLabels(months);
-    const engine::accuracy_table* accuracy = m_data.accuracy();
+    const engine::monthly_climate& climate = shownClimate();
+    const auto errors = shownErrors();
     for (int column = 0; column < int(tableKinds.size()); ++column) {
         const int kind = tableKinds[std::size_t(column)];
-        const auto& values = m_estimate->climate.value[std::size_t(kind)];
+        const auto& values = climate.value[std::size_t(kind)];
         for (int month = 1; month <= engine::month_count; ++month) {
             m_table->setItem(month - 1, 2 * column, cell(QString::number(values[std::size_t(month)], 'f', 2)));
             m_table->setItem(month - 1, 2 * column + 1,
-                             cell(accuracy ? QString::number(accuracy->at(m_estimate->area, kind, month).rmse, 'f', 2)
-                                           : QStringLiteral("—")));
+                             cell(errors ? QString::number((*errors)[std::size_t(kind)][std::size_t(month)], 'f', 2)
+                                         : QStringLiteral("—")));
         }
-        m_table->setItem(engine::month_count, 2 * column,
-                         cell(QString::number(m_estimate->climate.annual_mean(kind), 'f', 2)));
+        m_table->setItem(engine::month_count, 2 * column, cell(QString::number(climate.annual_mean(kind), 'f', 2)));
         m_table->setItem(engine::month_count, 2 * column + 1, cell(QString()));
     }
 }
@@ -212,6 +242,34 @@ void PlaceWindow::showWarnings()
         lines << QStringLiteral("Fora dos limites de coordenadas da área (") + limitsText(m_estimate->area) +
                      QStringLiteral("): a estimativa extrapola e a série não é calculada.");
     if (!c.nearest) lines << QStringLiteral("Sem a lista dos postos de ajuste não se sabe se a estimativa extrapola.");
+    if (m_refinedChoice->isChecked() && !m_estimate->refined)
+        lines << QStringLiteral("Só a superfície: ") + m_estimate->refinedProblem + QLatin1Char('.');
+    if (m_estimate->refined) {
+        // Where the refined estimate and the surface part by more than the error of either: there
+        // the stations nearby say the surface misses by more than it usually does.
+        const engine::accuracy_table* accuracy = m_data.accuracy();
+        double apart = 0;
+        int worstKind = 0, worstMonth = 0;
+        for (int kind = 1; kind <= engine::kind_count; ++kind)
+            for (int month = 1; month <= engine::month_count; ++month) {
+                const auto k = std::size_t(kind), m = std::size_t(month);
+                const double gap = std::abs(m_estimate->refined->value[k][m] - m_estimate->climate.value[k][m]);
+                const double error = std::max(m_estimate->refinedError[k][m],
+                                              accuracy ? accuracy->at(m_estimate->area, kind, month).rmse : 0.0);
+                if (gap > error && gap > apart) {
+                    apart = gap;
+                    worstKind = kind;
+                    worstMonth = month;
+                }
+            }
+        if (worstKind > 0)
+            lines << QStringLiteral("A estimativa refinada e a superfície diferem mais que o erro de ambas: até ") +
+                         QString::number(apart, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
+                         QStringLiteral(" °C (") + kindName(worstKind) + QStringLiteral(", ") +
+                         qs(engine::month_display_names[std::size_t(worstMonth)]).toLower() +
+                         QStringLiteral("). Os postos de ajuste próximos indicam que aqui a superfície erra mais "
+                                        "que de costume.");
+    }
     QString text;
     for (const QString& line : lines)
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("⚠ ") + line;
@@ -219,7 +277,10 @@ void PlaceWindow::showWarnings()
         text = QStringLiteral("Dentro dos limites da área, entre as altitudes dos postos de ajuste e a ") +
                QString::number(std::lround(c.nearest_km)) + QStringLiteral(" km do mais próximo (") +
                QString::fromStdString(c.nearest->name) +
-               QStringLiteral("). Faixas no gráfico: ± o erro da validação cruzada da área em cada mês.");
+               QStringLiteral("). ") +
+               (showsRefined() ? QStringLiteral("Faixas no gráfico e coluna ±: o erro padrão da estimativa refinada "
+                                                "neste local.")
+                               : QStringLiteral("Faixas no gráfico: ± o erro da validação cruzada da área em cada mês."));
     m_warnings->setText(text);
     setPanelStyle(m_warnings, !lines.isEmpty());
 }
@@ -240,7 +301,14 @@ void PlaceWindow::showSeries(const engine::coef_table& table)
     }
     m_estimate->series =
         engine::estimate_place_series(table, *anomalies, m_estimate->lon, m_estimate->lat, m_estimate->alt);
+    if (showsRefined()) // each month moved as the refined estimate moves the surface's
+        for (engine::series_month& row : m_estimate->series)
+            for (int kind = 1; kind <= engine::kind_count; ++kind) {
+                const auto k = std::size_t(kind), m = std::size_t(row.month);
+                row.value[k] += m_estimate->refined->value[k][m] - m_estimate->climate.value[k][m];
+            }
     if (PlaceChartViews* charts = placeChartViews())
-        charts->showSeries(m_seriesChart, m_estimate->series, QStringLiteral("Série mensal – ") + placeTitle());
+        charts->showSeries(m_seriesChart, m_estimate->series,
+                           QStringLiteral("Série mensal – ") + placeTitle() + shownName());
     m_seriesPages->setCurrentWidget(m_seriesChart);
 }

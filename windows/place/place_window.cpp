@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -97,9 +98,9 @@ void PlaceWindow::createControls()
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(createPlacePanel(), 2);
     layout->addWidget(createResultsPanel(), 3);
-    const std::array<QWidget*, 12> order{m_searchBox,    m_longitudeBox, m_latitudeBox, m_altitudeBox,
-                                         m_nameBox,      m_map,          m_tabs,        m_table,
-                                         m_reportButton, m_exportButton, m_imageButton, m_closeButton};
+    const std::array<QWidget*, 14> order{m_searchBox,     m_longitudeBox,  m_latitudeBox,  m_altitudeBox, m_nameBox,
+                                         m_map,           m_refinedChoice, m_surfaceChoice, m_tabs,        m_table,
+                                         m_reportButton,  m_exportButton,  m_imageButton,   m_closeButton};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -162,6 +163,21 @@ QWidget* PlaceWindow::createResultsPanel()
     m_warnings->setMargin(6);
     column->addWidget(m_warnings);
 
+    // Which estimate the chart, the table and the exports show.
+    auto* choice = new QHBoxLayout;
+    m_refinedChoice = named(new QRadioButton(QStringLiteral("Estimativa refina&da"), panel), "refinedChoice");
+    m_refinedChoice->setToolTip(QStringLiteral(
+        "A superfície corrigida pelo que os postos de ajuste próximos dizem dela; faixas e ± são o erro padrão "
+        "deste local"));
+    m_surfaceChoice = named(new QRadioButton(QStringLiteral("S&uperfície"), panel), "surfaceChoice");
+    m_surfaceChoice->setToolTip(QStringLiteral(
+        "Só longitude, latitude e altitude, como nos relatórios; faixas e ± são o erro da validação cruzada da área"));
+    m_refinedChoice->setChecked(true);
+    choice->addWidget(m_refinedChoice);
+    choice->addWidget(m_surfaceChoice);
+    choice->addStretch(1);
+    column->addLayout(choice);
+
     m_tabs = named(new QTabWidget(panel), "tabs");
     auto* climatePage = new QWidget(m_tabs);
     auto* climateColumn = new QVBoxLayout(climatePage);
@@ -221,6 +237,9 @@ void PlaceWindow::connectSignals()
     connect(m_nameBox, &QLineEdit::editingFinished, this, [this] {
         if (m_estimate && m_nameBox->isModified()) updateEstimate(); // the charts' titles name the place
         m_nameBox->setModified(false);
+    });
+    connect(m_refinedChoice, &QRadioButton::toggled, this, [this] {
+        if (m_estimate) updateEstimate();
     });
     connect(m_reportButton, &QPushButton::clicked, this, &PlaceWindow::reportButton_Click);
     connect(m_exportButton, &QPushButton::clicked, this, &PlaceWindow::exportButton_Click);

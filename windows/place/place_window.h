@@ -16,6 +16,7 @@ QT_BEGIN_NAMESPACE
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 class QTabWidget;
@@ -54,11 +55,24 @@ public:
     {
         int area = 0;
         double lon = 0, lat = 0, alt = 0;
-        engine::monthly_climate climate;
+        engine::monthly_climate climate;                ///< the surface's
+        std::optional<engine::monthly_climate> refined; ///< the refined estimate, when its data could be read
+        engine::place_estimates refinedError{};         ///< its standard errors
+        QString refinedProblem;                         ///< why there is no refined estimate
         engine::place_checks checks;
-        std::vector<engine::series_month> series; ///< empty when the series is not shown
+        std::vector<engine::series_month> series; ///< as shown; empty when the series is not shown
     };
     const std::optional<Estimate>& estimate() const { return m_estimate; }
+
+    /// True when the window shows the refined estimate (the default), false for the surface's own.
+    bool showsRefined() const;
+
+    /// The months shown: the refined estimate's or the surface's.
+    const engine::monthly_climate& shownClimate() const;
+
+    /// The errors shown beside them (the place's standard errors, or the area's cross-validated
+    /// errors for the surface); empty when they are not known.
+    std::optional<engine::place_estimates> shownErrors() const;
 
 private:
     enum class AltitudeOrigin { None, Typed, Seat, Suggested };
@@ -84,8 +98,10 @@ private:
     void showTable();
     void showWarnings();
     void showSeries(const engine::coef_table& table);
+    void showEstimate(const engine::coef_table& table);
     void clearCharts();
     QString placeTitle() const;
+    QString shownName() const; ///< " (estimativa refinada)" or " (superfície)", for the charts' titles
     QString boxesKey() const;
 
     engine::app_state& m_state;
@@ -107,6 +123,8 @@ private:
     QLabel* m_stateLabel = nullptr;
     PlaceMap* m_map = nullptr;
     QLabel* m_warnings = nullptr;
+    QRadioButton* m_refinedChoice = nullptr;
+    QRadioButton* m_surfaceChoice = nullptr;
     QTabWidget* m_tabs = nullptr;
     QWidget* m_climograph = nullptr; ///< a chart view of the charts module, or a note when it is missing
     QTableWidget* m_table = nullptr;
