@@ -52,7 +52,7 @@ void read_model(line_file& in, residual_models& models, std::array<bool, model_c
     m.covariance.range_km = bounded(in, line, "a range", 0, longest_km, true, false);
     m.covariance.nugget = bounded(in, line, "a nugget", 0, 1, true, false);
     m.covariance.taper_km = bounded(in, line, "a taper", 0, longest_km, true, false);
-    m.coast_km = bounded(in, line, "a coast scale", 0, longest_km, false, false);
+    m.coast_km = bounded(in, line, "a coast scale", 0, max_coast_scale_km, false, false);
     m.calibration = bounded(in, line, "a calibration", 0, max_calibration, false, false);
     m.stations.resize(static_cast<std::size_t>(in.integer(line, 0, static_cast<int>(max_residual_stations))));
 
@@ -174,14 +174,18 @@ residual_models read_residual_models(const std::filesystem::path& path)
     for (int i = 0; i < model_count; ++i) read_model(in, models, seen);
 
     std::string_view lines = in.line();
-    models.coast.resize(static_cast<std::size_t>(in.integer(lines, 0, 100000)));
+    constexpr int most = static_cast<int>(max_coast_points);
+    models.coast.resize(static_cast<std::size_t>(in.integer(lines, 0, most / 2)));
+    std::size_t points = 0;
     for (auto& coast_line : models.coast) {
         std::string_view size = in.line();
-        coast_line.resize(static_cast<std::size_t>(in.integer(size, 2, 10000000)));
+        coast_line.resize(static_cast<std::size_t>(in.integer(size, 2, most)));
+        points += coast_line.size();
+        if (points > max_coast_points) in.fail("takes the coast past " + std::to_string(most) + " points");
         for (geo_point& p : coast_line) {
             std::string_view point = in.line();
-            p.lon = bounded(in, point, "a longitude", -180, 180, false, false);
-            p.lat = bounded(in, point, "a latitude", -20, 20, false, false);
+            p.lon = bounded(in, point, "a coast longitude", coast_west, coast_east, false, false);
+            p.lat = bounded(in, point, "a coast latitude", coast_south, coast_north, false, false);
         }
     }
     index_coast(models);

@@ -46,6 +46,15 @@ inline constexpr std::string_view residual_model_file_name = "residual_model.txt
 /// The largest calibration exponent a model may have.
 inline constexpr double max_calibration = 4;
 
+/// The longest coast scale a model may have (km): the sea's influence reaches a few tens of
+/// kilometres inland, and the distance to the coast is worked out up to three scales.
+inline constexpr double max_coast_scale_km = 200;
+
+/// Most points the coast lines may have in all, and where they may lie (degrees): the Northeast's
+/// coast, within 20° of the Equator, as the distance to it assumes.
+inline constexpr std::size_t max_coast_points = 20000;
+inline constexpr double coast_west = -75, coast_east = -25, coast_south = -20, coast_north = 20;
+
 /// Most stations a model may have (a few dozen are fitted to an area).
 inline constexpr std::size_t max_residual_stations = 500;
 
@@ -142,7 +151,8 @@ void index_coast(residual_models& models);
 /// returned.
 /// @throws data_error naming the file and line when it is missing, unreadable or malformed: a
 /// count, area or kind out of range or repeated, an unknown family, a parameter out of its range,
-/// a residual that is not a number or "-", a coast line of fewer than two points.
+/// a residual that is not a number or "-", a coast line of fewer than two points or coast points
+/// beyond max_coast_points or outside the coast's box.
 residual_models read_residual_models(const std::filesystem::path& path);
 
 } // namespace engine

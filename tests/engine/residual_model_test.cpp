@@ -91,6 +91,7 @@ TEST_F(ResidualModelFile, RefusesAFaultNamingItsLine)
         {"1 2 matern32 100 0 300 0 2 0", 4, "a nugget out of range"},
         {"1 2 matern32 100 1.5 300 0 2 0", 4, "a nugget out of range"},
         {"1 2 matern32 100 1 300 -5 2 0", 4, "a coast scale out of range"},
+        {"1 2 matern32 100 1 300 250 2 0", 4, "a coast scale out of range"},
         {"1 2 matern32 100 1 300 0 9 0", 4, "a calibration out of range"},
         {"1 2 matern32 100 1 300 0 2 501", 4, "bad whole number \"501\""},
         {"4 2 matern32 100 1 300 0 2 0", 4, "bad whole number \"4\""},
@@ -104,7 +105,9 @@ TEST_F(ResidualModelFile, RefusesAFaultNamingItsLine)
         {"82397 -38.53 -3.77 26.5 1 1.1 1.2 1.3 1.4 1.5 1.6 1.7 1.8 1.9 2", 24, "line 24 has too few fields"},
         {"82397 -380.5 -3.77 26.5 1 1.1 1.2 1.3 1.4 1.5 1.6 1.7 1.8 1.9 2 2.1", 24, "a longitude out of range"},
         {"1", 35, "bad whole number \"1\""},
-        {"-38.5 -25", 37, "a latitude out of range"},
+        {"-38.5 -25", 37, "a coast latitude out of range"},
+        {"-18.5 -5", 37, "a coast longitude out of range"},
+        {"20001", 35, "bad whole number \"20001\""},
         {"", 38, "line 38 has too few fields"},
     };
     for (const auto& [line, at, why] : bad) {
