@@ -78,9 +78,8 @@ std::string refined_summary(const all_area_fits& fits, const all_residual_fits& 
             const residual_kind_fit& r = refined[a][k];
             std::vector<double> bias;
             for (int month = 1; month <= months; ++month) bias.push_back(r.month[static_cast<std::size_t>(month)].bias());
-            std::sort(bias.begin(), bias.end());
             t += std::string("| ") + area_names[a] + " | " + kind_names[k] + " | " + f2(median_cv_rmse(fits[a].kind[k])) +
-                 " | " + f2(median_refined_rmse(r)) + " | " + f2((bias[5] + bias[6]) / 2) + " | " +
+                 " | " + f2(median_refined_rmse(r)) + " | " + f2(median_of_months(bias)) + " | " +
                  percent(overall_coverage(r)) + " | " + model_words(r) + " |\n";
         }
     return t;
@@ -126,7 +125,9 @@ std::string refined_text(const all_area_fits& fits, const all_residual_fits& ref
          "of the month (with a coast term, near the stations, that of the surface with its drift) and c the "
          "calibration exponent. c is chosen so that ± one standard error holds the left-out errors of the "
          "cross-validation in the share a normal distribution would (68 %); for the figures above each fold's c is "
-         "chosen from the other folds' errors alone. Far from every station the error is the surface's own.\n\n";
+         "chosen from the other folds' errors alone, and its e from the other stations' errors in the surface's "
+         "cross-validation; those errors come from folds that still held the station, the one second-hand use a "
+         "fold makes of it. Far from every station the error is the surface's own.\n\n";
     return t;
 }
 

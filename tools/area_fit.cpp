@@ -107,18 +107,34 @@ bool plausible_lapse(const raw_coefficients& c, const std::vector<position>& pla
     });
 }
 
-double month_fit::cv_rmse() const
+double root_mean_square(const std::vector<double>& errors)
 {
     double sum = 0;
-    for (const double e : cv_errors) sum += e * e;
-    return cv_errors.empty() ? 0 : std::sqrt(sum / static_cast<double>(cv_errors.size()));
+    for (const double e : errors) sum += e * e;
+    return errors.empty() ? 0 : std::sqrt(sum / static_cast<double>(errors.size()));
+}
+
+double mean_of(const std::vector<double>& errors)
+{
+    double sum = 0;
+    for (const double e : errors) sum += e;
+    return errors.empty() ? 0 : sum / static_cast<double>(errors.size());
+}
+
+double median_of_months(std::vector<double> figures)
+{
+    std::sort(figures.begin(), figures.end());
+    return (figures[months / 2 - 1] + figures[months / 2]) / 2;
+}
+
+double month_fit::cv_rmse() const
+{
+    return root_mean_square(cv_errors);
 }
 
 double month_fit::cv_bias() const
 {
-    double sum = 0;
-    for (const double e : cv_errors) sum += e;
-    return cv_errors.empty() ? 0 : sum / static_cast<double>(cv_errors.size());
+    return mean_of(cv_errors);
 }
 
 namespace {

@@ -47,6 +47,15 @@ std::optional<double> regional_lapse(const std::vector<sample>& region);
 /// True when the surface's lapse rate lies between steepest_lapse and gentlest_lapse at every place.
 bool plausible_lapse(const raw_coefficients& c, const std::vector<position>& places);
 
+/// Root mean square of errors; 0 for none.
+double root_mean_square(const std::vector<double>& errors);
+
+/// Mean of errors; 0 for none.
+double mean_of(const std::vector<double>& errors);
+
+/// The median of the twelve figures of the months (the mean of the middle two).
+double median_of_months(std::vector<double> figures);
+
 /// One month's outcome.
 struct month_fit
 {

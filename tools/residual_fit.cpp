@@ -503,16 +503,12 @@ engine::residual_kind_model choose_model(const area_kind_input& input, const tra
 
 double refined_cv::rmse() const
 {
-    double sum = 0;
-    for (const double e : error) sum += e * e;
-    return error.empty() ? 0 : std::sqrt(sum / static_cast<double>(error.size()));
+    return root_mean_square(error);
 }
 
 double refined_cv::bias() const
 {
-    double sum = 0;
-    for (const double e : error) sum += e;
-    return error.empty() ? 0 : sum / static_cast<double>(error.size());
+    return mean_of(error);
 }
 
 double refined_cv::coverage() const
@@ -639,8 +635,7 @@ double median_refined_rmse(const residual_kind_fit& fit)
 {
     std::vector<double> rmse;
     for (int month = 1; month <= months; ++month) rmse.push_back(fit.month[static_cast<std::size_t>(month)].rmse());
-    std::sort(rmse.begin(), rmse.end());
-    return (rmse[months / 2 - 1] + rmse[months / 2]) / 2;
+    return median_of_months(rmse);
 }
 
 double overall_coverage(const residual_kind_fit& fit)

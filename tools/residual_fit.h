@@ -6,14 +6,17 @@
 //   1. residuals: normal − surface at every station of the fit, the area's and the neighbours';
 //   2. for each coast scale of coast_scales (0: no coast term) the drift: the surface's form
 //      refitted together with the coast term, less the surface (none for 0); and the covariance
-//      (family, range, nugget share) of greatest likelihood for what the drift leaves of the
-//      residuals, the twelve months together, each month with a scale of its own (profiled out);
-//   3. the coast scale with the smallest leave-one-out error over the area's stations and months,
-//      each station's surface (and drift) refitted without it, the form kept, and its residual
-//      predicted from the others' (no coast term unless it does strictly better);
-//   4. the calibration that puts that leave-one-out error within ± one standard error in a share
-//      of them nearest target_coverage.
-// In a fold every step is made without the left-out station.
+//      (family, range, nugget share) of greatest restricted likelihood for what the drift leaves of
+//      the residuals, the twelve months together, each month with a variance of its own;
+//   3. the choice, by the leave-one-out error over the area's stations and months (each station's
+//      surface and drift refitted without it, the form kept, its residual predicted from the
+//      others'): no kriging at all, then the covariance, then each coast term, each taken only
+//      when it beats the choice before it by more than one standard error of the station-by-station
+//      difference.
+// In a fold every step is made without the left-out station; the fold's model then estimates it
+// through the program's own code. The standard error's calibration exponent is the one that puts
+// the left-out errors within ± one standard error in a share nearest target_coverage: the shipped
+// model's from every fold's errors, each fold's from the other folds' alone.
 #pragma once
 
 #include <array>
