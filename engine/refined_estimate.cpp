@@ -41,7 +41,10 @@ double drift_fade(double nearest_km)
 // and from the coast.
 struct refined_area::place_geometry
 {
+    // The area's stations within the longest taper: which, and how far (km, along the chord).
+    std::array<std::uint32_t, kind_count * max_residual_stations> near;
     std::array<double, kind_count * max_residual_stations> km;
+    std::size_t count = 0;
     double nearest_km = std::numeric_limits<double>::infinity();
     double coast_km = 0;
 };
@@ -82,9 +85,8 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
         table.taper_km = m.covariance.taper_km;
         const auto steps = static_cast<std::size_t>(std::ceil(m.covariance.taper_km * 16));
         table.per_km = static_cast<double>(steps) / m.covariance.taper_km;
-        table.value.resize(steps + 2);
-        for (std::size_t i = 0; i < table.value.size(); ++i)
-            table.value[i] = m.covariance(static_cast<double>(i) / table.per_km);
+        table.value.assign(steps + 2, 0.0); // 0 at the taper and past it, whatever rounding says
+        for (std::size_t i = 0; i < steps; ++i) table.value[i] = m.covariance(static_cast<double>(i) / table.per_km);
     }
     for (const auto& p : points)
         for (std::size_t c = 0; c < 3; ++c) m_station[c].push_back(p[c]);
@@ -197,14 +199,20 @@ void refined_area::refine(place_estimates& values, place_estimates* errors, doub
         const double* x = m_station[0].data();
         const double* y = m_station[1].data();
         const double* z = m_station[2].data();
+        std::array<double, kind_count * max_residual_stations> d2;
         for (std::size_t i = 0; i < stations; ++i) {
             const double dx = p[0] - x[i], dy = p[1] - y[i], dz = p[2] - z[i];
-            where.km[i] = dx * dx + dy * dy + dz * dz;
+            d2[i] = dx * dx + dy * dy + dz * dz;
         }
-        double nearest2 = where.km[0];
-        for (std::size_t i = 1; i < stations; ++i) nearest2 = std::min(nearest2, where.km[i]);
-        for (std::size_t i = 0; i < stations; ++i) where.km[i] = std::sqrt(where.km[i]);
+        double nearest2 = d2[0];
+        for (std::size_t i = 1; i < stations; ++i) nearest2 = std::min(nearest2, d2[i]);
         where.nearest_km = std::sqrt(nearest2);
+        const double reach2 = m_taper_km * m_taper_km;
+        for (std::size_t i = 0; i < stations; ++i)
+            if (d2[i] < reach2) {
+                where.near[where.count] = static_cast<std::uint32_t>(i);
+                where.km[where.count++] = std::sqrt(d2[i]);
+            }
         if (m_coast) where.coast_km = (*m_coast)({lon, lat});
     }
     for (int kind = 1; kind <= kind_count; ++kind) {
@@ -223,18 +231,22 @@ void refined_area::refine_kind(int kind, const place_geometry& where, double lon
         for (std::size_t m = 1; m <= month_count; ++m) (*errors)[m] = part.surface_error[m];
     if (n == 0) return;
 
-    // The correlations of the place with the kind's stations (0 from the taper on).
-    std::array<double, max_residual_stations> k;
+    // The correlations of the place with the kind's stations near it, from the table: its last
+    // two points (the taper and past it) are 0, so a distance beyond this kind's taper, taken as
+    // the taper, gives 0.
+    std::array<std::uint32_t, max_residual_stations> own;
+    std::array<double, max_residual_stations> correlation;
+    std::size_t count = 0;
     const correlation_table& table = part.correlation;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double km = where.km[part.station[i]];
-        if (!(km < table.taper_km)) {
-            k[i] = 0;
-            continue;
-        }
-        const double at = km * table.per_km;
-        const auto step = static_cast<std::size_t>(at);
-        k[i] = table.value[step] + (at - static_cast<double>(step)) * (table.value[step + 1] - table.value[step]);
+    const double* value = table.value.data();
+    const double taper = table.taper_km, per_km = table.per_km;
+    for (std::size_t a = 0; a < where.count; ++a) {
+        const std::int32_t i = part.own_index[where.near[a]];
+        if (i < 0) continue;
+        const double at = std::min(where.km[a], taper) * per_km;
+        const int step = static_cast<int>(at);
+        own[count] = static_cast<std::uint32_t>(i);
+        correlation[count++] = value[step] + (at - step) * (value[step + 1] - value[step]);
     }
 
     const double fade = part.coast_km > 0 ? drift_fade(where.nearest_km) : 0;
@@ -247,10 +259,10 @@ void refined_area::refine_kind(int kind, const place_geometry& where, double lon
                                               part.drift_high[m + 1]);
     }
     // Station by station, the twelve months side by side (each month's sum in station order).
-    for (std::size_t i = 0; i < n; ++i) {
-        if (k[i] == 0) continue;
-        const auto& w = part.weight[i];
-        for (std::size_t m = 0; m < month_count; ++m) correction[m] += k[i] * w[m];
+    for (std::size_t a = 0; a < count; ++a) {
+        const double c = correlation[a];
+        const auto& w = part.weight[own[a]];
+        for (std::size_t m = 0; m < month_count; ++m) correction[m] += c * w[m];
     }
     for (std::size_t m = 0; m < month_count; ++m)
         if (part.set_of_month[m] != no_set) values[m + 1] += correction[m];
@@ -260,16 +272,19 @@ void refined_area::refine_kind(int kind, const place_geometry& where, double lon
     // kind's stations, less, for a month some lack (M), what they would have explained:
     // k_Mᵀ P_MM k_M − 2 k_M·u_M added, then wᵀ (P_MM)⁻¹ w taken, w = u_M − P_MM k_M, P = R⁻¹.
     const std::size_t padded = part.padded;
+    std::array<double, max_residual_stations> k;
+    std::fill_n(k.begin(), n, 0.0);
     std::array<double, max_residual_stations + 4> u;
     std::fill_n(u.begin(), padded, 0.0);
-    for (std::size_t j = 0; j < n; ++j) {
-        if (k[j] == 0) continue;
-        const double* column = &part.inverse[j * padded]; // the inverse is symmetric
+    for (std::size_t a = 0; a < count; ++a) {
+        const double c = correlation[a];
+        k[own[a]] = c;
+        const double* column = &part.inverse[own[a] * padded]; // the inverse is symmetric
         for (std::size_t i = 0; i < padded; i += 4)
-            for (std::size_t t = 0; t < 4; ++t) u[i + t] += k[j] * column[i + t];
+            for (std::size_t t = 0; t < 4; ++t) u[i + t] += c * column[i + t];
     }
     double all = 0;
-    for (std::size_t i = 0; i < n; ++i) all += k[i] * u[i];
+    for (std::size_t a = 0; a < count; ++a) all += correlation[a] * u[own[a]];
     for (std::size_t s = 0; s < part.sets.size(); ++s) {
         const kind_part::month_set& set = part.sets[s];
         double explained = all;
