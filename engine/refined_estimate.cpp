@@ -78,7 +78,6 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
         }
         if (!m.stations.empty()) m_taper_km = std::max(m_taper_km, m.covariance.taper_km);
         coast_reach = std::max(coast_reach, coast_term_reach * m.coast_km);
-        m_fades = m_fades || (m.coast_km > 0 && !m.stations.empty());
 
         // The correlation tabulated every 1/16 km or less, with a last point past the taper.
         correlation_table& table = part.correlation;

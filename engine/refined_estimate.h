@@ -25,9 +25,17 @@
 //     engine::place_estimates errors;
 //     refined.refine(values, &errors, lon, lat, alt);                 // 36 values and 36 errors
 //
-// or estimate_refined() below for both steps. refine() reads no file and allocates nothing; the
-// distances and correlations to the stations are worked out once per place and kind and serve the
-// twelve months. A refined_area may be shared by threads (refine is const and keeps no state).
+// or estimate_refined() below for both steps. refine() reads no file and allocates nothing (it
+// takes some 40 KB of stack); the distances and correlations to the stations are worked out once
+// per place and kind and serve the twelve months. A refined_area may be shared by threads (refine
+// is const and keeps no state). Without errors a place costs about 1 µs, with them about 2 µs
+// (bench/refined_estimate_benchmark.cpp).
+//
+// For a table of estimates with an error beside each value, the surface's error is the area's
+// cross-validated RMSE of the kind and month (accuracy.txt, read_accuracy; place_climate.h's
+// area_errors gives all 36, equal to refined_area::surface_error), the refined estimate's the
+// place's own from refine(). A place outside the area's states is refined all the same; the
+// caller decides which area's models a place takes, as it does for the surfaces.
 #pragma once
 
 #include <array>
@@ -122,7 +130,6 @@ private:
     std::array<kind_part, kind_count + 1> m_kind;
     std::shared_ptr<const coast_distance> m_coast; ///< null when no kind has a coast term
     double m_taper_km = 0; ///< the longest taper of the three kinds
-    bool m_fades = false;  ///< some kind has a drift, which fades with the distance to the nearest station
 };
 
 /// A place's refined estimates with their standard errors.

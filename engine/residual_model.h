@@ -88,7 +88,7 @@ struct residual_covariance
     covariance_family family = covariance_family::matern32;
     double range_km = 100;
     double nugget = 0.1;
-    double taper_km = 250;
+    double taper_km = 300;
 
     /// Correlation of two distinct places d_km apart (d_km >= 0): 1 − nugget at 0, 0 from taper_km on.
     double operator()(double d_km) const;
