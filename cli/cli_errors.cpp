@@ -2,10 +2,10 @@
 #include "cli/cli_errors.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <utility>
+
+#include "raster/gdal_support.h"
 
 namespace cli {
 
@@ -16,25 +16,7 @@ std::string at_line(const std::string& file, long long line, const std::string& 
 
 std::string system_reason(int code)
 {
-    switch (code) {
-    case ENOENT:
-        return "arquivo ou pasta inexistente";
-    case EACCES:
-    case EPERM:
-        return "permissão negada";
-    case EISDIR:
-        return "é uma pasta";
-    case ENOTDIR:
-        return "parte do caminho não é uma pasta";
-    case ENOSPC:
-        return "sem espaço no dispositivo";
-    case EROFS:
-        return "sistema de arquivos somente leitura";
-    case EIO:
-        return "erro de entrada e saída";
-    default:
-        return std::strerror(code);
-    }
+    return raster::system_reason(code);
 }
 
 std::string data_error_text(const std::string& engine_message)

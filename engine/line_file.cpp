@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/double_chars.h"
 #include "engine/errors.h"
 #include "engine/text.h"
 
@@ -54,7 +55,7 @@ double line_file::number(std::string_view& text)
 {
     const std::string_view f = field(text);
     double value = 0;
-    const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), value);
+    const auto [end, ec] = from_chars_double(f.data(), f.data() + f.size(), value);
     if (ec != std::errc() || end != f.data() + f.size() || !std::isfinite(value))
         fail("has a bad number \"" + std::string(f) + "\"");
     return value;

@@ -1,9 +1,10 @@
 // place_window.h: the window "Estimativa para um local": one place, found by name or on the map,
-// with its twelve months as a climograph and a table, its series as a chart, and how far to trust
-// each number.
+// with its twelve months as a climograph and a table, its series as a chart, its agronomic indices,
+// how far to trust each number, and up to three other places kept beside it for comparison.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QPointF>
@@ -11,6 +12,7 @@
 
 #include "engine/place_climate.h"
 #include "windows/place/place_data.h"
+#include "windows/place/place_entry.h"
 
 QT_BEGIN_NAMESPACE
 class QLabel;
@@ -25,7 +27,9 @@ QT_END_NAMESPACE
 namespace engine {
 struct app_state;
 }
+class ComparisonBar;
 class MainWindowLink;
+class PlaceIndicesPage;
 class PlaceMap;
 class PlaceSearch;
 
@@ -54,6 +58,7 @@ public:
     struct Estimate
     {
         int area = 0;
+        std::string uf; ///< the abbreviation of its state
         double lon = 0, lat = 0, alt = 0;
         engine::monthly_climate climate;                ///< the surface's
         std::optional<engine::monthly_climate> refined; ///< the refined estimate, when its data could be read
@@ -64,15 +69,27 @@ public:
     };
     const std::optional<Estimate>& estimate() const { return m_estimate; }
 
-    /// True when the window shows the refined estimate (the default), false for the surface's own.
+    /// True when the window shows the refined estimate of the place in view (the default), false
+    /// for the surface's own (chosen, or no refined estimate could be made).
     bool showsRefined() const;
 
-    /// The months shown: the refined estimate's or the surface's.
+    /// The months of the place in view as shown: the refined estimate's or the surface's.
     const engine::monthly_climate& shownClimate() const;
 
     /// The errors shown beside them (the place's standard errors, or the area's cross-validated
     /// errors for the surface); empty when they are not known.
     std::optional<engine::place_estimates> shownErrors() const;
+
+    /// The places kept for comparison ("Comparar"), in the order they were kept.
+    const std::vector<PlaceEntry>& comparedPlaces() const { return m_kept; }
+
+    /// The places the climograph, the table and the indices show: the kept ones, then the place in
+    /// view unless it is one of them.
+    std::vector<PlaceEntry> shownPlaces() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class AltitudeOrigin { None, Typed, Seat, Suggested };
@@ -88,20 +105,25 @@ private:
     void reportButton_Click();
     void exportButton_Click();
     void imageButton_Click();
+    void compareButton_Click();
+    void removeCompared(int index);
 
     void leaveSeat();
     void suggestAltitude(double lon, double lat);
     void setAltitudeNote();
+    QString altitudeNoteText(AltitudeOrigin origin, bool seat) const;
+    static QString stateText(const engine::state_outline& state);
     void updateEstimate();
     void showNoEstimate(const QString& why, bool clearState = true);
-    void showClimate();
-    void showTable();
+    void showPlaces();
+    void showClimate(const std::vector<PlaceEntry>& places);
+    void showTable(const std::vector<PlaceEntry>& places);
     void showWarnings();
     void showSeries(const engine::coef_table& table);
-    void showEstimate(const engine::coef_table& table);
-    void clearCharts();
-    QString placeTitle() const;
-    QString shownName() const; ///< " (estimativa refinada)" or " (superfície)", for the charts' titles
+    std::optional<PlaceEntry> currentEntry() const;
+    QString shownName() const; ///< " (estimativa refinada)" or " (superfície)", for the series' title
+    void reserveTextRoom();
+    void updateTabOrder();
     QString boxesKey() const;
 
     engine::app_state& m_state;
@@ -112,6 +134,7 @@ private:
     std::optional<int> m_seat;   ///< the seat the coordinates are those of
     bool m_nameFromSeat = false; ///< the name box holds the seat's name, not the user's
     QString m_estimatedKey;      ///< the boxes' texts last estimated
+    std::vector<PlaceEntry> m_kept; ///< the places kept for comparison
 
     QLineEdit* m_searchBox = nullptr;
     PlaceSearch* m_search = nullptr;
@@ -123,6 +146,7 @@ private:
     QLabel* m_stateLabel = nullptr;
     PlaceMap* m_map = nullptr;
     QLabel* m_warnings = nullptr;
+    ComparisonBar* m_comparison = nullptr;
     QRadioButton* m_refinedChoice = nullptr;
     QRadioButton* m_surfaceChoice = nullptr;
     QTabWidget* m_tabs = nullptr;
@@ -131,6 +155,8 @@ private:
     QStackedWidget* m_seriesPages = nullptr;
     QLabel* m_seriesNote = nullptr;
     QWidget* m_seriesChart = nullptr;
+    PlaceIndicesPage* m_indices = nullptr;
+    QPushButton* m_compareButton = nullptr;
     QPushButton* m_reportButton = nullptr;
     QPushButton* m_exportButton = nullptr;
     QPushButton* m_imageButton = nullptr;
