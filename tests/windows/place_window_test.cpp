@@ -337,7 +337,6 @@ private slots:
         QVERIFY2(climograph()->title().startsWith(QStringLiteral("Campina Grande (PB): -35,88386°, -7,2215°, 540 m "
                                                                  "(estimativa refinada)")),
                  qPrintable(climograph()->title()));
-        QVERIFY2(warnings().contains(QStringLiteral("o erro padrão da estimativa refinada")), qPrintable(warnings()));
         QVERIFY(refined.value[2][1] != surface.value[2][1]);
         QVERIFY(refinedErrors[2][1] < accuracy.at(2, 2, 1).rmse);
 
@@ -348,17 +347,19 @@ private slots:
         QVERIFY2(climograph()->title().startsWith(QStringLiteral("Campina Grande (PB): -35,88386°, -7,2215°, 540 m "
                                                                  "(superfície)")),
                  qPrintable(climograph()->title()));
-        QVERIFY2(warnings().startsWith(QStringLiteral("Dentro dos limites")), qPrintable(warnings()));
-        QVERIFY2(warnings().contains(QStringLiteral("o erro da validação cruzada da área")), qPrintable(warnings()));
 
-        // The choice stays as the place changes, and goes back to the refined estimate on request.
+        // The choice stays as the place changes, and goes back to the refined estimate on request;
+        // the warnings say what the bands are (Caruaru is as the surface would have it).
         pickSeatNamed("Caruaru");
         QVERIFY(!m_window->showsRefined());
+        QVERIFY2(warnings().startsWith(QStringLiteral("Dentro dos limites")), qPrintable(warnings()));
+        QVERIFY2(warnings().contains(QStringLiteral("o erro da validação cruzada da área")), qPrintable(warnings()));
         QCOMPARE(m_window->shownClimate().value[2][7], m_window->estimate()->climate.value[2][7]);
         QTest::keyClick(refinedChoice, Qt::Key_Space);
         QVERIFY(m_window->showsRefined());
         const auto& now = *m_window->estimate();
         QCOMPARE(m_window->shownClimate().value[2][7], now.refined->value[2][7]);
+        QVERIFY2(warnings().contains(QStringLiteral("o erro padrão da estimativa refinada")), qPrintable(warnings()));
         // The series moves each month as the refined estimate moves the surface.
         const auto table = engine::load_coefficients(appDir(), "cernpbpe");
         const auto series = engine::estimate_place_series(table, engine::read_anomalies(appDir()), now.lon, now.lat, now.alt);
@@ -848,7 +849,7 @@ private slots:
         }
         QCOMPARE(table()->item(6, 5)->text(), decimalText(surfaces[1].surface.value[1][7], 2));
         QVERIFY(surfaces[1].surface.value[1][7] != shown[1].refined->value[1][7]);
-        QVERIFY2(climograph()->title().endsWith(QStringLiteral("(superfície)")), qPrintable(climograph()->title()));
+        QVERIFY2(climograph()->title().contains(QStringLiteral("4 locais (superfície)")), qPrintable(climograph()->title()));
         QTest::mouseClick(control<QRadioButton>("refinedChoice"), Qt::LeftButton);
 
         // The export holds them all.
