@@ -36,6 +36,10 @@
 // area_errors gives all 36, equal to refined_area::surface_error), the refined estimate's the
 // place's own from refine(). A place outside the area's states is refined all the same; the
 // caller decides which area's models a place takes, as it does for the surfaces.
+//
+// For grids (grid_estimates.h): grid_refinement works out the corrections of every cell once,
+// estimate_layer then adds them; refined_period gives a place's refined estimate over a month or a
+// figure of the year with its error (period_error).
 #pragma once
 
 #include <array>
