@@ -54,7 +54,8 @@ void write_grid(const options& o, const std::filesystem::path& data_dir)
     std::array<engine::refined_area, engine::area_count + 1> refined_areas;
     engine::refined_area_set refined{};
     if (o.refined) {
-        const engine::residual_models residuals = engine::read_residual_models(data_dir / engine::residual_model_file_name);
+        const engine::residual_models residuals =
+            engine::read_residual_models(data_dir / engine::residual_model_file_name);
         for (int area = 1; area <= engine::area_count; ++area) {
             refined_areas[std::size_t(area)] = engine::refined_area(residuals, area);
             refined[std::size_t(area)] = &refined_areas[std::size_t(area)];

@@ -45,7 +45,7 @@ constexpr std::array<option_info, 16> known_options{{
 
 // The options grade takes.
 constexpr std::array<std::string_view, 9> grid_options{"--dem",   "--passo", "--mes", "--tipo",   "--estimativa",
-                                                        "--saida", "--help",  "-h",    "--version"};
+                                                       "--saida", "--help",  "-h",    "--version"};
 
 const option_info* find_option(std::string_view name)
 {

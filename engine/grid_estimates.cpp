@@ -149,7 +149,8 @@ grid_refinement::grid_refinement(const grid_cells& cells, const refined_area_set
 double grid_refinement::correction(std::size_t cell, int kind, int month) const
 {
     if (m_index.at(cell) == none) return 0;
-    return m_value[std::size_t(m_index[cell]) * corrections_per_cell + static_cast<std::size_t>((kind - 1) * month_count + month - 1)];
+    return m_value[std::size_t(m_index[cell]) * corrections_per_cell +
+                   static_cast<std::size_t>((kind - 1) * month_count + month - 1)];
 }
 
 const float* grid_refinement::corrections_from(std::size_t cell) const
@@ -184,7 +185,8 @@ void estimate_layer(const grid_cells& cells, const area_model_set& models, int k
             while (end < columns && area[end] == area[start]) ++end;
             places.fill(g, cells.alt.data() + first + start, static_cast<int>(start), end - start);
             period_values(models[area[start]], kind, period, lat, places,
-                          refinement ? refinement->corrections_from(first + start) : nullptr, end - start, month, values);
+                          refinement ? refinement->corrections_from(first + start) : nullptr, end - start, month,
+                          values);
             for (std::size_t i = start; i < end; ++i) out[first + i] = static_cast<float>(values[i - start]);
             start = end;
         }

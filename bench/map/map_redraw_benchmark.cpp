@@ -47,7 +47,11 @@ void month_change(benchmark::State& state)
     state.counters["cells"] = double(scene.cells().geometry.cells());
     state.counters["isotherm_lines"] = double(scene.isolines().size());
 }
-BENCHMARK(month_change)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"zoning", "refined"})->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(month_change)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"zoning", "refined"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 } // namespace
 

@@ -199,8 +199,8 @@ TEST_F(CliGrid, TheRefinedEstimateOnRequest)
     const std::size_t n = std::size_t(columns) * std::size_t(rows);
     const auto band = [&](GDALDataset& ds) {
         std::vector<float> values(n);
-        EXPECT_EQ(ds.GetRasterBand(1)->RasterIO(GF_Read, 0, 0, columns, rows, values.data(), columns, rows,
-                                                GDT_Float32, 0, 0),
+        EXPECT_EQ(ds.GetRasterBand(1)->RasterIO(GF_Read, 0, 0, columns, rows, values.data(), columns, rows, GDT_Float32,
+                                                0, 0),
                   CE_None);
         return values;
     };
@@ -274,11 +274,15 @@ TEST_F(CliGrid, BadRastersGetTheirReasonAndLeaveNoFile)
 
 TEST_F(CliGrid, ACommandLineGradeCannotRunIsAUsageError)
 {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"grade"}, {"grade", "--saida", "-"}, {"grade", "--passo", "x", "--saida", "g.tif"},
-          {"grade", "--passo", "0", "--saida", "g.tif"}, {"grade", "--tipo", "tmedia", "--saida", "g.tif"},
-          {"grade", "--estimativa", "krigagem", "--saida", "g.tif"},
-          {"grade", "--area", "1", "--saida", "g.tif"}, {"pontos", "--dem", "x.tif"}, {"grade", "x.tif", "--saida", "g.tif"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"grade"},
+                                                 {"grade", "--saida", "-"},
+                                                 {"grade", "--passo", "x", "--saida", "g.tif"},
+                                                 {"grade", "--passo", "0", "--saida", "g.tif"},
+                                                 {"grade", "--tipo", "tmedia", "--saida", "g.tif"},
+                                                 {"grade", "--estimativa", "krigagem", "--saida", "g.tif"},
+                                                 {"grade", "--area", "1", "--saida", "g.tif"},
+                                                 {"pontos", "--dem", "x.tif"},
+                                                 {"grade", "x.tif", "--saida", "g.tif"}}) {
         const run_result r = run(args);
         EXPECT_EQ(r.status, 2) << args.back() << ": " << r.err;
         EXPECT_NE(r.err.find("Veja ruzerur-cli --help."), std::string::npos);

@@ -213,7 +213,8 @@ TEST_F(GridEstimates, TheRefinedEstimateOfEveryCellIsThatOfItsPlace)
                 const engine::period_estimate expected =
                     engine::refined_period(model, areas[cells.area[i]], kind, period, lon, lat, cells.alt[i]);
                 ASSERT_NEAR(layer[i], expected.value, 1e-4) << "kind " << kind << " period " << period << " at " << i;
-                const engine::refined_place place = engine::estimate_refined(model, areas[cells.area[i]], lon, lat, cells.alt[i]);
+                const engine::refined_place place =
+                    engine::estimate_refined(model, areas[cells.area[i]], lon, lat, cells.alt[i]);
                 if (period == 7) {
                     EXPECT_EQ(expected.error, place.error[std::size_t(kind)][7]);
                     const double surface = engine::estimate_place(model, lon, lat, cells.alt[i])[std::size_t(kind)][7];

@@ -295,30 +295,34 @@ private slots:
             const std::size_t i = std::size_t(cell->second) * std::size_t(g.columns) + std::size_t(cell->first);
             const int area = cells.area[i];
             const engine::refined_area refined(models, area);
-            const engine::refined_place place =
-                engine::estimate_refined(m_models[std::size_t(area)], refined, g.lon(cell->first), g.lat(cell->second), cells.alt[i]);
+            const engine::refined_place place = engine::estimate_refined(
+                m_models[std::size_t(area)], refined, g.lon(cell->first), g.lat(cell->second), cells.alt[i]);
             QVERIFY(std::abs(values[i] - place.value[2][7]) < 1e-4);
             const MapScene::Probe p = m_window->scene().probe(lon, lat);
             QVERIFY(p.errorKnown);
             QCOMPARE(p.error, place.error[2][7]);
             QVERIFY(p.error <= accuracy.at(area, 2, 7).rmse + 1e-12);
             const QPointF at = canvas()->view().toPixel(lon, lat);
-            QMouseEvent move(QEvent::MouseMove, at, canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, at, canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(canvas(), &move);
             const QString status = control<QLabel>("pointerText")->text();
-            QVERIFY2(status.contains(QStringLiteral(" ± ") + QString::number(place.error[2][7], 'f', 2) + QStringLiteral(" °C")),
+            QVERIFY2(status.contains(QStringLiteral(" ± ") + QString::number(place.error[2][7], 'f', 2) +
+                                     QStringLiteral(" °C")),
                      qPrintable(status));
         }
         const auto fortaleza = *g.cell_at(-38.52, -3.73);
         const std::size_t shore = std::size_t(fortaleza.second) * std::size_t(g.columns) + std::size_t(fortaleza.first);
-        QVERIFY2(values[shore] < surface[shore] - 0.3, qPrintable(QStringLiteral("%1 against %2").arg(values[shore]).arg(surface[shore])));
+        QVERIFY2(values[shore] < surface[shore] - 0.3,
+                 qPrintable(QStringLiteral("%1 against %2").arg(values[shore]).arg(surface[shore])));
         // The hottest month's error is that of the month the refined estimate finds hottest.
         control<QComboBox>("periodBox")->setCurrentIndex(engine::warmest_month_period - 1);
         const engine::refined_area campinaArea(models, 2);
         const auto campina = *g.cell_at(-35.9, -7.2);
         const std::size_t ci = std::size_t(campina.second) * std::size_t(g.columns) + std::size_t(campina.first);
-        const engine::period_estimate warmest = engine::refined_period(
-            m_models[2], campinaArea, 2, engine::warmest_month_period, g.lon(campina.first), g.lat(campina.second), cells.alt[ci]);
+        const engine::period_estimate warmest =
+            engine::refined_period(m_models[2], campinaArea, 2, engine::warmest_month_period, g.lon(campina.first),
+                                   g.lat(campina.second), cells.alt[ci]);
         QCOMPARE(m_window->scene().probe(-35.9, -7.2).error, warmest.error);
         QVERIFY(std::abs(m_window->scene().values()[ci] - warmest.value) < 1e-4);
         control<QComboBox>("periodBox")->setCurrentIndex(6);
@@ -348,8 +352,7 @@ private slots:
         QCOMPARE(ds->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, g.columns, g.rows, back.data(), g.columns, g.rows,
                                                 GDT_Float32, 0, 0),
                  CE_None);
-        for (std::size_t i = 0; i < back.size(); ++i)
-            QCOMPARE(back[i], std::isnan(values[i]) ? -9999.0f : values[i]);
+        for (std::size_t i = 0; i < back.size(); ++i) QCOMPARE(back[i], std::isnan(values[i]) ? -9999.0f : values[i]);
 
         // Back to the surface: its values, its zone and the area's error.
         estimate->setCurrentIndex(0);
@@ -372,7 +375,8 @@ private slots:
         m_window = openedMapWindow();
         QVERIFY(m_window);
         QCOMPARE(m_prompts.messages.size(), 1);
-        QVERIFY2(m_prompts.messages[0].text.contains(QStringLiteral("residual_model.txt")), qPrintable(m_prompts.messages[0].text));
+        QVERIFY2(m_prompts.messages[0].text.contains(QStringLiteral("residual_model.txt")),
+                 qPrintable(m_prompts.messages[0].text));
         QCOMPARE(control<QComboBox>("estimateBox")->count(), 1);
         QVERIFY(m_window->scene().hasGrid());
     }

@@ -34,8 +34,7 @@ MapData::MapData(const std::filesystem::path& appDir) : m_appDir(appDir)
     attempt(qs(engine::accuracy_file_name), QStringLiteral("sem os erros das estimativas"),
             [&] { m_accuracy = engine::read_accuracy(appDir / engine::accuracy_file_name); });
     attempt(qs(engine::residual_model_file_name), QStringLiteral("sem a estimativa refinada: só a da superfície"), [&] {
-        const engine::residual_models models =
-            engine::read_residual_models(appDir / engine::residual_model_file_name);
+        const engine::residual_models models = engine::read_residual_models(appDir / engine::residual_model_file_name);
         engine::refined_area_set areas{};
         for (int area = 1; area <= engine::area_count; ++area) {
             m_refinedAreas[std::size_t(area)] = engine::refined_area(models, area);

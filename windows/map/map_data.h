@@ -20,8 +20,8 @@ class MapData final
 {
 public:
     /// Reads the state outlines, the coefficients of the three areas, the accuracy, the residual
-    /// models of the refined estimate and fitting stations, and the colour scales of appDir. A file that cannot be read leaves its part empty
-    /// and adds a line to problems().
+    /// models of the refined estimate and fitting stations, and the colour scales of appDir. A file that cannot be read
+    /// leaves its part empty and adds a line to problems().
     explicit MapData(const std::filesystem::path& appDir);
     MapData(const MapData&) = delete; // refined() points into it
     MapData& operator=(const MapData&) = delete;

@@ -45,9 +45,8 @@ QString MapWindow::creditsText() const
     return QStringLiteral("Estimativas: Ruzerur 2.0, superfícies de regressão ajustadas às normais do INMET "
                           "(1961-1990, 1991-2020)") +
            (m_scene.refined() ? QStringLiteral(", refinadas pela krigagem dos seus resíduos nos postos") : QString()) +
-           QStringLiteral(". Elevação: ") +
-           elevation + QStringLiteral(". Contornos dos estados: IBGE. Cores: ") + scale +
-           QStringLiteral(". Isotermas: gerador de contornos do GDAL.");
+           QStringLiteral(". Elevação: ") + elevation + QStringLiteral(". Contornos dos estados: IBGE. Cores: ") +
+           scale + QStringLiteral(". Isotermas: gerador de contornos do GDAL.");
 }
 
 QImage MapWindow::picture() const

@@ -230,10 +230,10 @@ MapScene::Probe MapScene::probe(double lon, double lat) const
     const double centreLon = m_cells.geometry.lon(cell->first), centreLat = m_cells.geometry.lat(cell->second);
     if (m_refinement) {
         // The place's own standard error, at the cell's centre and altitude as its estimate.
-        p.error = engine::refined_period((*m_data.models())[std::size_t(p.area)],
-                                         *(*m_data.refined())[std::size_t(p.area)], m_layer.kind, m_layer.period,
-                                         centreLon, centreLat, p.alt)
-                      .error;
+        p.error =
+            engine::refined_period((*m_data.models())[std::size_t(p.area)], *(*m_data.refined())[std::size_t(p.area)],
+                                   m_layer.kind, m_layer.period, centreLon, centreLat, p.alt)
+                .error;
         p.errorKnown = true;
     } else if (const engine::accuracy_table* accuracy = m_data.accuracy()) {
         int month = 0;

@@ -113,7 +113,7 @@ private:
     std::vector<double> m_stateKm2;
     bool m_refinedWanted = false;
     std::optional<engine::grid_refinement> m_refinementOfCells; ///< made when first wanted for these cells
-    const engine::grid_refinement* m_refinement = nullptr;        ///< the one in use; nullptr: the surface
+    const engine::grid_refinement* m_refinement = nullptr;      ///< the one in use; nullptr: the surface
     MapLayer m_layer;
     const ColourScale* m_scale = nullptr;
     double m_interval = 1;
