@@ -24,7 +24,7 @@ struct option_info
     bool points, stations, series;
 };
 
-constexpr std::array<option_info, 15> known_options{{
+constexpr std::array<option_info, 16> known_options{{
     {"--area", true, true, true, true},
     {"--mes", true, true, true, false},
     {"--formato", true, true, true, true},
@@ -37,14 +37,15 @@ constexpr std::array<option_info, 15> known_options{{
     {"--help", false, true, true, true},
     {"-h", false, true, true, true},
     {"--version", false, true, true, true},
-    {"--dem", true, false, false, false}, // these three: grade's alone (grid_options)
+    {"--dem", true, false, false, false}, // these four: grade's alone (grid_options)
     {"--passo", true, false, false, false},
     {"--tipo", true, false, false, false},
+    {"--estimativa", true, false, false, false},
 }};
 
 // The options grade takes.
-constexpr std::array<std::string_view, 8> grid_options{"--dem", "--passo", "--mes",  "--tipo",
-                                                        "--saida", "--help", "-h", "--version"};
+constexpr std::array<std::string_view, 9> grid_options{"--dem",   "--passo", "--mes", "--tipo",   "--estimativa",
+                                                       "--saida", "--help",  "-h",    "--version"};
 
 const option_info* find_option(std::string_view name)
 {
@@ -147,6 +148,10 @@ void apply(options& o, std::string_view name, const std::string& value)
         const auto kind = std::find(kinds.begin() + 1, kinds.end(), value);
         if (kind == kinds.end()) throw usage_error("--tipo: \"" + value + "\" não é tmed, tmax nem tmin");
         o.kind = static_cast<int>(kind - kinds.begin());
+    } else if (name == "--estimativa") {
+        if (value != "superficie" && value != "refinada")
+            throw usage_error("--estimativa: \"" + value + "\" não é superficie nem refinada");
+        o.refined = value == "refinada";
     } else if (name == "--help" || name == "-h") {
         o.help = true;
     } else if (name == "--version") {
@@ -244,7 +249,7 @@ std::string help_text()
            "     ruzerur-cli postos --area N [OPÇÕES]\n"
            "     ruzerur-cli serie --lon X --lat Y --alt Z [--nome TEXTO] [OPÇÕES]\n"
            "     ruzerur-cli grade [--dem ARQUIVO] [--passo GRAUS] [--mes N] [--tipo T]\n"
-           "                       --saida ARQUIVO.tif\n"
+           "                       [--estimativa E] --saida ARQUIVO.tif\n"
            "\n"
            "Estima as temperaturas médias, máximas e mínimas mensais (ºC) de locais do\n"
            "Nordeste do Brasil a partir da longitude, latitude e altitude.\n"
@@ -278,6 +283,10 @@ std::string help_text()
            "  --passo GRAUS      tamanho das células (grade; padrão: as do raster)\n"
            "  --tipo tmed|tmax|tmin\n"
            "                     só um tipo de temperatura (grade; padrão: os três)\n"
+           "  --estimativa superficie|refinada\n"
+           "                     superficie (padrão): as equações da área; refinada: a\n"
+           "                     superfície corrigida pelos postos de ajuste próximos\n"
+           "                     (grade)\n"
            "  -h, --help         mostra esta ajuda\n"
            "  --version          mostra a versão\n"
            "\n"

@@ -31,10 +31,12 @@ struct options
     std::string lon_text, lat_text, alt_text, name;
     double lon = 0, lat = 0, alt = 0;
 
-    // grade: the elevation raster (empty: the one shipped), the cell size and the kind (0: all).
+    // grade: the elevation raster (empty: the one shipped), the cell size, the kind (0: all) and
+    // the estimate (--estimativa: the surface's, or the refined one).
     std::string dem;
     std::optional<double> step;
     int kind = 0;
+    bool refined = false;
 
     /// The table style the options ask for (csv or tsv, decimal point or comma).
     engine::csv_style table_style() const;
