@@ -1,8 +1,11 @@
 // test_files.cpp: files and per-test temporary folders shared by the GoogleTest suites.
 #include "test_files.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,9 @@ std::filesystem::path fresh_dir_for_current_test(std::string_view root)
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
+    // The process in the name too: the engine's tests run twice (with the standard library's number
+    // conversions and with the stand-in), and the two binaries may run at once.
+    name += "." + std::to_string(::getpid());
     const auto dir = std::filesystem::temp_directory_path() / root / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -189,7 +190,8 @@ protected:
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                     if (read_file(dir / "dados.txt") != expected) ++wrong;
                 });
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "a copy's run failed: %s\n", e.what());
             ::_exit(255);
         }
         ::_exit(std::min(wrong, 100));
