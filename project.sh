@@ -7,6 +7,7 @@
 #                        the same, then the tests built with AddressSanitizer and UBSan, then a
 #                        short run of every fuzz target (what CI runs)
 #   ./project.sh package build the Debian package into build/packages/ and check it with lintian
+#   ./project.sh web     build the web edition: build/web/ruzerur.html (one file) and build/web/static/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,7 +15,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
-    libeigen3-dev libfccp-dev
+    libeigen3-dev libfccp-dev libgdal-dev
     qt6-translations-l10n desktop-file-utils appstream
 )
 # Only for "test --thorough": clang and libFuzzer for the fuzz targets, llvm-symbolizer for their reports.
@@ -22,9 +23,16 @@ thorough_packages=(clang-14 libclang-rt-14-dev llvm-14)
 # Only for "package": CPack's DEB generator reads the program's libraries with dpkg-shlibdeps and
 # file; lintian checks the package.
 package_packages=(dpkg-dev file lintian)
+# For the web edition ("web", and "test", which tests it): Debian's emscripten, whose library cache
+# comes ready-built (nothing is downloaded), and Debian's Chromium and Firefox for the page's
+# tests. Node.js and npm (the page's bundler, charting library and browser driver come from the npm
+# registry) are installed only where the machine has none.
+web_packages=(emscripten chromium firefox-esr)
 
 install_missing() {
     local missing=()
+    command -v node >/dev/null || missing+=(nodejs)
+    command -v npm >/dev/null || missing+=(npm)
     for p in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
@@ -38,8 +46,24 @@ install_missing() {
 }
 
 build() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON "$@"
     cmake --build build --parallel
+}
+
+# The web edition: the engine and web/ built with emcmake into build/web-wasm/, then the page
+# assembled into build/web/ by web/build_page.mjs with the npm packages of web/package-lock.json.
+build_web() {
+    # Debian's emscripten finds its node modules (acorn) there, also under a node that is not
+    # Debian's.
+    export NODE_PATH=/usr/share/nodejs
+    # npm ci only when the lock file changed since the last install.
+    if ! cmp -s web/package-lock.json web/node_modules/.ruzerur-package-lock.json; then
+        (cd web && npm ci --no-audit --no-fund)
+        cp web/package-lock.json web/node_modules/.ruzerur-package-lock.json
+    fi
+    emcmake cmake -S . -B build/web-wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DRUZERUR_WERROR=ON
+    cmake --build build/web-wasm --parallel
+    node web/build_page.mjs build/web-wasm/web build/web
 }
 
 case "${1:-}" in
@@ -57,8 +81,10 @@ test)
     --thorough) thorough=true packages+=("${thorough_packages[@]}") ;;
     *) echo "usage: $0 test [--thorough]" >&2 && exit 2 ;;
     esac
+    packages+=("${web_packages[@]}")
     install_missing
-    build
+    build -DRUZERUR_WEB_TESTS=ON
+    build_web
     export QT_QPA_PLATFORM=offscreen
     ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     if $thorough; then
@@ -75,6 +101,12 @@ test)
         fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}" build-fuzz
     fi
     ;;
+web)
+    packages+=("${web_packages[@]}")
+    install_missing
+    build_web
+    ls -l build/web/ruzerur.html build/web/static/
+    ;;
 package)
     packages+=("${package_packages[@]}")
     install_missing
@@ -86,7 +118,7 @@ package)
     ls -l build/packages/ruzerur_*.deb
     ;;
 *)
-    echo "usage: $0 run|test [--thorough]|package" >&2
+    echo "usage: $0 run|test [--thorough]|package|web" >&2
     exit 2
     ;;
 esac

@@ -13,6 +13,7 @@
 
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
+#include "cli/grid_command.h"
 #include "cli/options.h"
 #include "engine/data_location.h"
 #include "engine/errors.h"
@@ -75,6 +76,9 @@ cli::exit_status run(const std::vector<std::string>& args)
         break;
     case cli::command::series:
         cli::run_series(o, dir);
+        break;
+    case cli::command::grid:
+        cli::run_grid(o, dir);
         break;
     }
     return cli::exit_status::ok;

@@ -1,6 +1,7 @@
 // options.cpp: the command line of ruzerur-cli, read into one record.
 #include "cli/options.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -23,7 +24,7 @@ struct option_info
     bool points, stations, series;
 };
 
-constexpr std::array<option_info, 12> known_options{{
+constexpr std::array<option_info, 15> known_options{{
     {"--area", true, true, true, true},
     {"--mes", true, true, true, false},
     {"--formato", true, true, true, true},
@@ -36,7 +37,14 @@ constexpr std::array<option_info, 12> known_options{{
     {"--help", false, true, true, true},
     {"-h", false, true, true, true},
     {"--version", false, true, true, true},
+    {"--dem", true, false, false, false}, // these three: grade's alone (grid_options)
+    {"--passo", true, false, false, false},
+    {"--tipo", true, false, false, false},
 }};
+
+// The options grade takes.
+constexpr std::array<std::string_view, 8> grid_options{"--dem", "--passo", "--mes",  "--tipo",
+                                                        "--saida", "--help", "-h", "--version"};
 
 const option_info* find_option(std::string_view name)
 {
@@ -54,6 +62,8 @@ bool taken_by(const option_info& o, command what)
         return o.stations;
     case command::series:
         return o.series;
+    case command::grid:
+        return std::find(grid_options.begin(), grid_options.end(), o.name) != grid_options.end();
     }
     return false;
 }
@@ -67,6 +77,8 @@ std::string_view command_name(command what)
         return "postos";
     case command::series:
         return "serie";
+    case command::grid:
+        return "grade";
     }
     return {};
 }
@@ -122,6 +134,19 @@ void apply(options& o, std::string_view name, const std::string& value)
         o.name = engine::to_utf8(value); // a Latin-1 terminal gives Latin-1 bytes
         if (const std::string problem = engine::name_problem(o.name); !problem.empty())
             throw usage_error("--nome: " + problem);
+    } else if (name == "--dem") {
+        if (value.empty()) throw usage_error("--dem: falta o nome do arquivo");
+        o.dem = value;
+    } else if (name == "--passo") {
+        const auto step = engine::parse_number(value);
+        if (!step || !(*step >= 1e-5 && *step <= 1))
+            throw usage_error("--passo: " + engine::quoted_for_message(value) + " não é um tamanho de célula de 0.00001 a 1 grau");
+        o.step = *step;
+    } else if (name == "--tipo") {
+        const std::array<std::string_view, 4> kinds{"", "tmed", "tmax", "tmin"};
+        const auto kind = std::find(kinds.begin() + 1, kinds.end(), value);
+        if (kind == kinds.end()) throw usage_error("--tipo: " + engine::quoted_for_message(value) + " não é tmed, tmax nem tmin");
+        o.kind = static_cast<int>(kind - kinds.begin());
     } else if (name == "--help" || name == "-h") {
         o.help = true;
     } else if (name == "--version") {
@@ -135,6 +160,8 @@ void check_command(const options& o, const std::vector<std::string_view>& given,
     for (const std::string_view name : given)
         if (!taken_by(*find_option(name), o.what))
             throw usage_error("a opção " + std::string(name) + " não vale para " + std::string(command_name(o.what)));
+    if (o.what == command::grid && o.output == "-")
+        throw usage_error("grade precisa de --saida ARQUIVO.tif (um GeoTIFF não vai para a saída padrão)");
     const std::size_t allowed = o.what == command::points ? 1 : 0;
     if (positionals > allowed)
         throw usage_error(o.what == command::points ? "pontos lê um arquivo só"
@@ -194,7 +221,7 @@ options parse_options(const std::vector<std::string>& args)
     }
     if (o.help || o.version) return o;
 
-    if (positionals.empty()) throw usage_error("falta o comando: pontos, postos ou serie");
+    if (positionals.empty()) throw usage_error("falta o comando: pontos, postos, serie ou grade");
     const std::string& name = positionals.front();
     if (name == "pontos")
         o.what = command::points;
@@ -202,8 +229,10 @@ options parse_options(const std::vector<std::string>& args)
         o.what = command::stations;
     else if (name == "serie")
         o.what = command::series;
+    else if (name == "grade")
+        o.what = command::grid;
     else
-        throw usage_error("comando desconhecido: " + name + " (são pontos, postos e serie)");
+        throw usage_error("comando desconhecido: " + name + " (são pontos, postos, serie e grade)");
     if (positionals.size() > 1) o.input = positionals[1];
     check_command(o, given, positionals.size() - 1);
     return o;
@@ -214,6 +243,8 @@ std::string help_text()
     return "Uso: ruzerur-cli pontos [ARQUIVO|-] [OPÇÕES]\n"
            "     ruzerur-cli postos --area N [OPÇÕES]\n"
            "     ruzerur-cli serie --lon X --lat Y --alt Z [--nome TEXTO] [OPÇÕES]\n"
+           "     ruzerur-cli grade [--dem ARQUIVO] [--passo GRAUS] [--mes N] [--tipo T]\n"
+           "                       --saida ARQUIVO.tif\n"
            "\n"
            "Estima as temperaturas médias, máximas e mínimas mensais (ºC) de locais do\n"
            "Nordeste do Brasil a partir da longitude, latitude e altitude.\n"
@@ -225,6 +256,8 @@ std::string help_text()
            "             (lon/longitude, lat/latitude, alt/altitude e nome/name)\n"
            "  postos     os postos convencionais registrados da área\n"
            "  serie      a série mensal de um local, ano a ano, com a anomalia do mar\n"
+           "  grade      um GeoTIFF com a estimativa de cada célula de terra dos nove\n"
+           "             estados, sobre um raster de elevação\n"
            "\n"
            "Opções:\n"
            "  --area 1|2|3|auto  área das equações (padrão auto: a área dos estados que\n"
@@ -240,6 +273,11 @@ std::string help_text()
            "  --lat Y            latitude em graus, negativa ao sul (serie)\n"
            "  --alt Z            altitude em metros (serie)\n"
            "  --nome TEXTO       nome do local (serie)\n"
+           "  --dem ARQUIVO      raster de elevação em metros, GeoTIFF ou outro formato do\n"
+           "                     GDAL (grade; padrão: a grade ETOPO5 de 5' do programa)\n"
+           "  --passo GRAUS      tamanho das células (grade; padrão: as do raster)\n"
+           "  --tipo tmed|tmax|tmin\n"
+           "                     só um tipo de temperatura (grade; padrão: os três)\n"
            "  -h, --help         mostra esta ajuda\n"
            "  --version          mostra a versão\n"
            "\n"

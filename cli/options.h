@@ -10,7 +10,7 @@
 namespace cli {
 
 /// What to estimate.
-enum class command { points, stations, series };
+enum class command { points, stations, series, grid };
 
 /// How the results are written.
 enum class output_format { report, csv, tsv };
@@ -30,6 +30,11 @@ struct options
     // serie: the place, its coordinates both as typed (the report prints them so) and as numbers.
     std::string lon_text, lat_text, alt_text, name;
     double lon = 0, lat = 0, alt = 0;
+
+    // grade: the elevation raster (empty: the one shipped), the cell size and the kind (0: all).
+    std::string dem;
+    std::optional<double> step;
+    int kind = 0;
 
     /// The table style the options ask for (csv or tsv, decimal point or comma).
     engine::csv_style table_style() const;

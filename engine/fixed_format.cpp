@@ -8,10 +8,11 @@
 #include "engine/fixed_format.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "engine/double_chars.h"
 
 namespace engine {
 
@@ -126,8 +127,8 @@ char* write_scaled_by(char* out, std::uint64_t n, int decimals)
 
 char* format_slow(char* out, double value, int decimals)
 {
-    // std::to_chars with a precision writes the exact decimal expansion, correctly rounded.
-    const auto result = std::to_chars(out, out + max_fixed_size(decimals), value, std::chars_format::fixed, decimals);
+    // to_chars_fixed writes the exact decimal expansion, correctly rounded.
+    const auto result = to_chars_fixed(out, out + max_fixed_size(decimals), value, decimals);
     return result.ptr;
 }
 

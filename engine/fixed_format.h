@@ -20,7 +20,7 @@ constexpr std::size_t max_fixed_size(int decimals)
 /// -0.001 gives "-0.00"; "inf", "-inf", "nan", "-nan" for the values that are not finite. out must
 /// have room for max_fixed_size(decimals) characters; returns the end of what was written, with no
 /// terminating zero. Values up to about 2^52 / 10^decimals and up to 15 decimals take a fast path
-/// of a few integer operations; larger ones go through std::to_chars, which is exact too. Never throws.
+/// of a few integer operations; larger ones go through to_chars_fixed (double_chars.h), which is exact too. Never throws.
 char* format_fixed(char* out, double value, int decimals);
 
 } // namespace engine

@@ -1,9 +1,10 @@
 // picture_format.cpp: picture formats written straight into a buffer.
 #include "engine/picture_format.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "engine/double_chars.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ char* write_picture(char* out, double value, const picture& pic)
 {
     out = copy(out, pic.prefix);
     if (!std::isfinite(value)) {
-        const auto result = std::to_chars(out, out + 8, value);
+        const auto result = to_chars_shortest(out, out + 8, value);
         return write_suffix(result.ptr, pic);
     }
 

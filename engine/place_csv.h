@@ -1,24 +1,77 @@
-// place_csv.h: the estimates of one place as CSV text: its twelve months, or its series.
+// place_csv.h: the tables of the window of one place as CSV text: the twelve months of one or more
+// places side by side, the series of one, and their agronomic indices.
 //
-// Comma-separated, one header row, numbers with a decimal point and two decimals, UTF-8, lines
-// ending in CR LF; a cell with a comma, a quote or a line end is quoted.
+// Every row starts by naming its place: name, state, longitude, latitude, altitude and where the
+// altitude came from, so that two exports, or the places of one, can be told apart. Then one row
+// per month and a last row "Ano" per place. Numbers as the style says (decimal point and commas,
+// or decimal comma and semicolons with the UTF-8 mark); temperatures, millimetres, hours and
+// degree-days with two decimals, rounded as the reports round them; coordinates and altitude as
+// typed, in the fewest digits that give them back. Texts are quoted as RFC 4180 says; rows end in
+// CR LF.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/agro_indices.h"
+#include "engine/estimate_csv.h"
 #include "engine/fit_quality.h"
 #include "engine/place_climate.h"
 
 namespace engine {
 
-/// The twelve months and a last row "Ano" of annual means: "Mês", the mean, maximum and minimum
-/// temperature, and the cross-validated RMSE of each (empty when errors is nullptr, and in the
-/// last row). area picks the errors (1..3).
-std::string climate_csv(const monthly_climate& climate, const accuracy_table* errors, int area);
+/// Who a row is about.
+struct csv_place_identity
+{
+    std::string_view name; ///< as the user named the place (may be empty)
+    std::string_view uf;   ///< its state's abbreviation
+    double lon = 0, lat = 0, alt = 0;
+    bool altitude_suggested = false; ///< "sugerida" (from the altitudes known nearby), else "informada"
+};
 
-/// One row per month of the series: year, month, the three temperatures, and the mean of each over
-/// the 12 months ending with that one (empty for the first 11 rows).
-std::string series_csv(const std::vector<series_month>& rows);
+/// The origin column's two words.
+inline constexpr std::string_view typed_altitude_origin = "informada";
+inline constexpr std::string_view suggested_altitude_origin = "sugerida";
+
+/// One place of the twelve-month table: its months and, when errors is not nullptr, the
+/// cross-validated RMSE of its area (1..3) beside them.
+struct climate_csv_place
+{
+    csv_place_identity place;
+    const monthly_climate* climate = nullptr;
+    const accuracy_table* errors = nullptr;
+    int area = 0;
+};
+
+/// Columns: the place's six, "Mês", the maximum, mean and minimum temperature and the RMSE of
+/// each (empty without errors, and in the row "Ano", which holds the annual means).
+std::string place_climate_csv(const std::vector<climate_csv_place>& places, const csv_style& style);
+
+/// One row per month of the series of one place: the place's six columns, year, month, the three
+/// temperatures, and the mean of each over the 12 months ending with that one (empty for the
+/// first 11 rows).
+std::string place_series_csv(const csv_place_identity& place, const std::vector<series_month>& rows,
+                             const csv_style& style);
+
+/// One place of the indices table: its months (for the mean temperatures) and its indices,
+/// computed with the settings given to place_indices_csv.
+struct indices_csv_place
+{
+    csv_place_identity place;
+    const monthly_climate* climate = nullptr;
+    const agro_indices* indices = nullptr;
+};
+
+/// Columns: the place's six, "Mês", days, day length (h), mean temperature, Thornthwaite's ETP
+/// (mm), degree-days above the settings' base, one column per threshold ("sim" in the months
+/// that pass it; the row "Ano" counts them), and the annual amplitude, in the row "Ano" only,
+/// whose other cells hold the year's total days and degree-days and ETP, its mean day length and
+/// the annual mean temperature.
+std::string place_indices_csv(const std::vector<indices_csv_place>& places, const agro_settings& settings,
+                              const csv_style& style);
+
+/// "T-Min abaixo de 15 °C" (the decimal separator of the style, no decimals when there are none).
+std::string threshold_caption(const temperature_threshold& threshold, const csv_style& style);
 
 } // namespace engine

@@ -2,10 +2,11 @@
 #include "engine/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
+
+#include "engine/double_chars.h"
 
 namespace engine {
 
@@ -108,7 +109,7 @@ std::optional<double> parse_number(std::string_view text, decimal_mark mark)
         text = with_point;
     }
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = from_chars_double(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return negative ? -value : value;
 }
@@ -209,7 +210,7 @@ std::string printable(std::string_view text)
 std::string format_shortest(double value)
 {
     char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    const auto result = to_chars_shortest(buf, buf + sizeof buf, value);
     return std::string(buf, result.ptr);
 }
 

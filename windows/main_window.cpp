@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -23,7 +24,9 @@
 #include "windows/background_window.h"
 #include "windows/display_field.h"
 #include "windows/emblem_picture.h"
+#include "windows/map/map_window.h"
 #include "windows/map_picture.h"
+#include "windows/menu_keys.h"
 #include "windows/place/place_window.h"
 #include "windows/secondary_windows.h"
 #include "windows/common/state_outlines.h"
@@ -90,6 +93,8 @@ Form1::Form1(const std::filesystem::path& appDir, const std::filesystem::path& r
     createMenus();
     connectSignals();
     addPlaceEstimate();
+    addMapEstimate();
+    new MenuKeys(menuBar()); // the menus from the keyboard too, their captions as they are
     Form_Load(appDir, reportDir);
 }
 
@@ -229,6 +234,14 @@ void Form1::addPlaceEstimate()
     connect(um_local, &QAction::triggered, this, &Form1::um_local_Click);
     for (MapPicture* map : {Imagem1, Imagem2, Imagem3})
         connect(map, &MapPicture::placeClicked, this, &Form1::mapPicture_Click);
+}
+
+// The temperature map and its zoning: the item right before "Um local (climograma)", which stays last.
+void Form1::addMapEstimate()
+{
+    mapa = named(new QAction(QStringLiteral("Mapa (zoneamento)"), estima), "mapa");
+    estima->insertAction(um_local, mapa);
+    connect(mapa, &QAction::triggered, this, [this] { openMapWindow(m_state, *this); });
 }
 
 void Form1::Form_Load(const std::filesystem::path& appDir, const std::filesystem::path& reportDir)

@@ -59,6 +59,7 @@ private:
     void createMenus();
     void connectSignals();
     void addPlaceEstimate();
+    void addMapEstimate();
     void Form_Load(const std::filesystem::path& appDir, const std::filesystem::path& reportDir);
 
     void fillAreaText();
@@ -130,6 +131,7 @@ private:
     QAction* especifico = nullptr;
     QAction* est_serie = nullptr;
     QAction* um_local = nullptr;
+    QAction* mapa = nullptr;
     QMenu* informa = nullptr;
     QAction* principal = nullptr;
     QAction* endereco = nullptr;

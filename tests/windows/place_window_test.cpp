@@ -1,31 +1,44 @@
 // place_window_test.cpp: the window "Estimativa para um local" on the shipped data, opened from the
-// main window: search, map clicks, the climograph and its warnings, the report and the exports.
+// main window: search, map clicks, the climograph and its warnings, the places side by side, the
+// indices, the report and the exports, and the keyboard and screen-reader use of all of it.
+#include <QAccessible>
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
+#include <QAreaSeries>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QCompleter>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QAreaSeries>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QValueAxis>
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/agro_indices.h"
 #include "engine/coefficients.h"
 #include "engine/fit_quality.h"
 #include "engine/gazetteer.h"
@@ -37,9 +50,12 @@
 Q_DECLARE_METATYPE(special_files::standing)
 #include "tests/viewer/fake_prompts.h"
 #include "tests/viewer/required_child.h"
+#include "viewer/csv_export.h"
 #include "windows/main_window.h"
 #include "windows/map_picture.h"
+#include "windows/place/place_indices.h"
 #include "windows/place/place_map.h"
+#include "windows/place/place_names.h"
 #include "windows/place/place_search.h"
 #include "windows/place/place_window.h"
 
@@ -65,6 +81,24 @@ QAreaSeries* climographBand(QChart* chart, const QString& kind)
         if (auto* band = qobject_cast<QAreaSeries*>(s); band && band->name().startsWith(kind + QLatin1Char(' ')))
             return band;
     return nullptr;
+}
+
+// The texts of a table's horizontal header.
+QStringList headerTexts(const QTableWidget* table)
+{
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c)
+        texts << (table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString::number(c + 1));
+    return texts;
+}
+
+// The names the legend shows, in its order.
+QStringList legendNames(QChart* chart)
+{
+    QStringList names;
+    for (QLegendMarker* marker : chart->legend()->markers())
+        if (marker->isVisible()) names << marker->label();
+    return names;
 }
 
 // Pixels near colour, for telling whether a chart or map was drawn as it should be.
@@ -117,6 +151,18 @@ private:
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
+    QTableWidget* table() const { return control<QTableWidget>("climateTable"); }
+    QChart* climograph() const { return control<QChartView>("climograph")->chart(); }
+
+    // The CSV table the window writes of Campina Grande (area 2, its seat's altitude), in style.
+    std::string campinaCsv(const engine::csv_style& style) const
+    {
+        const auto& e = *m_window->estimate();
+        const engine::accuracy_table accuracy = engine::read_accuracy(appDir() / engine::accuracy_file_name);
+        const engine::csv_place_identity place{"Campina Grande (PB)", "PB", e.lon, e.lat, e.alt, false};
+        return engine::place_climate_csv({{place, &e.climate, &accuracy, 2}}, style);
+    }
+
     void pickSeatNamed(const char* name)
     {
         const auto seats = engine::read_gazetteer(appDir() / engine::gazetteer_file_name);
@@ -156,7 +202,7 @@ private slots:
     void opensFromTheLastItemOfEstimativas()
     {
         const auto* estima = m_form->findChild<QMenu*>(QStringLiteral("estima"));
-        QCOMPARE(estima->actions().size(), 4);
+        QCOMPARE(estima->actions().size(), 5);
         QCOMPARE(estima->actions().last()->text(), QStringLiteral("Um local (climograma)"));
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Ruzerur - 2.0 - Estimativa para um local"));
         QVERIFY(m_prompts.messages.isEmpty()); // every data file was read
@@ -183,8 +229,8 @@ private slots:
         popup->setCurrentIndex(rn);
         QTest::keyClick(popup, Qt::Key_Return);
 
-        QCOMPARE(box("longitudeBox"), QStringLiteral("-35.33116"));
-        QCOMPARE(box("latitudeBox"), QStringLiteral("-5.78956"));
+        QCOMPARE(box("longitudeBox"), QStringLiteral("-35,33116"));
+        QCOMPARE(box("latitudeBox"), QStringLiteral("-5,78956"));
         QCOMPARE(box("altitudeBox"), QStringLiteral("25"));
         QCOMPARE(box("nameBox"), QStringLiteral("São Gonçalo do Amarante (RN)"));
         QVERIFY(control<QLabel>("stateLabel")->text().contains(QStringLiteral("Rio Grande do Norte (RN)")));
@@ -244,12 +290,17 @@ private slots:
     {
         pickSeatNamed("Campina Grande");
         const auto& estimate = *m_window->estimate();
-        const engine::coef_table table = engine::load_coefficients(appDir(), "cernpbpe");
-        const engine::monthly_climate expected = engine::estimate_months(table, estimate.lon, estimate.lat, 540);
+        const engine::coef_table coefficients = engine::load_coefficients(appDir(), "cernpbpe");
+        const engine::monthly_climate expected = engine::estimate_months(coefficients, estimate.lon, estimate.lat, 540);
         const engine::accuracy_table accuracy = engine::read_accuracy(appDir() / engine::accuracy_file_name);
-        QChart* chart = control<QChartView>("climograph")->chart();
-        auto* grid = control<QTableWidget>("climateTable");
+        QChart* chart = climograph();
         const char* kinds[] = {"", "T-Med", "T-Max", "T-Min"};
+        // The table's columns in the order of the legend (the lines from top to bottom), each
+        // beside its error, numbers with a decimal comma as the boxes take them.
+        QCOMPARE(legendNames(chart), QStringList({"T-Max", "T-Med", "T-Min"}));
+        QCOMPARE(headerTexts(table()),
+                 QStringList({"T-Max (°C)", "± erro", "T-Med (°C)", "± erro", "T-Min (°C)", "± erro"}));
+        const auto column = [](int kind) { return kind == 2 ? 0 : kind == 1 ? 2 : 4; };
         for (int kind = 1; kind <= 3; ++kind) {
             QLineSeries* line = climographLine(chart, QLatin1String(kinds[kind]));
             QAreaSeries* band = climographBand(chart, QLatin1String(kinds[kind]));
@@ -260,13 +311,18 @@ private slots:
                 QCOMPARE(line->at(month - 1).y(), t);
                 QCOMPARE(band->upperSeries()->at(month - 1).y(), t + accuracy.at(2, kind, month).rmse);
                 QCOMPARE(band->lowerSeries()->at(month - 1).y(), t - accuracy.at(2, kind, month).rmse);
-                QCOMPARE(grid->item(month - 1, 2 * (kind - 1))->text(), QString::number(t, 'f', 2));
+                QCOMPARE(table()->item(month - 1, column(kind))->text(), decimalText(t, 2));
+                QCOMPARE(table()->item(month - 1, column(kind) + 1)->text(),
+                         decimalText(accuracy.at(2, kind, month).rmse, 2));
             }
-            QVERIFY(chart->title().contains(QLatin1String(kinds[kind]) + QLatin1Char(' ') +
-                                            QString::number(expected.annual_mean(kind), 'f', 2) +
-                                            QStringLiteral(" °C")));
-            QCOMPARE(grid->item(12, 2 * (kind - 1))->text(), QString::number(expected.annual_mean(kind), 'f', 2));
+            QVERIFY2(chart->title().contains(QLatin1String(kinds[kind]) + QLatin1Char(' ') +
+                                             decimalText(expected.annual_mean(kind), 2) + QStringLiteral(" °C")),
+                     qPrintable(chart->title()));
+            QCOMPARE(table()->item(12, column(kind))->text(), decimalText(expected.annual_mean(kind), 2));
         }
+        QVERIFY(table()->item(0, 0)->text().contains(QLatin1Char(',')));
+        QVERIFY2(chart->title().startsWith(QStringLiteral("Campina Grande (PB): -35,88386°, -7,2215°, 540 m")),
+                 qPrintable(chart->title()));
         QVERIFY2(warnings().startsWith(QStringLiteral("Dentro dos limites")), qPrintable(warnings()));
     }
 
@@ -280,8 +336,17 @@ private slots:
         tabs->setCurrentIndex(1);
         auto* series = control<QChartView>("seriesChart");
         QVERIFY(series->isVisible());
-        QCOMPARE(m_window->estimate()->series.size(), std::size_t(engine::read_anomalies(appDir()).count));
+        const auto& rows = m_window->estimate()->series;
+        QCOMPARE(rows.size(), std::size_t(engine::read_anomalies(appDir()).count));
         QVERIFY(pixelsNear(series->grab().toImage(), QColor(214, 128, 16)) > 100); // the mean's running mean
+
+        // The years run from the first month to the last, not on to the end of the decade.
+        auto* years = qobject_cast<QValueAxis*>(series->chart()->axes(Qt::Horizontal).constFirst());
+        QVERIFY(years);
+        QCOMPARE(years->min(), rows.front().year + (rows.front().month - 1) / 12.0);
+        QCOMPARE(years->max(), rows.back().year + rows.back().month / 12.0);
+        QCOMPARE(years->tickAnchor(), 1950.0);
+        QCOMPARE(years->tickInterval(), 10.0);
     }
 
     void warnsAboveTheHighestStationAndAtSea()
@@ -290,7 +355,9 @@ private slots:
         type("altitudeBox", QStringLiteral("1500"));
         QVERIFY2(warnings().contains(QStringLiteral("Mais alto que todos os postos de ajuste da área")),
                  qPrintable(warnings()));
-        QVERIFY(warnings().contains(QStringLiteral("Fora dos limites de coordenadas da área")));
+        QVERIFY(warnings().contains(QStringLiteral("Fora dos limites de coordenadas da área (longitude 42° - 33° W, "
+                                                   "latitude 10° - 2° S, altitude 0 - 1100 m)")));
+        QVERIFY2(!warnings().contains(QChar(0x00BA)), "the degree sign, not the ordinal one");
         QVERIFY(m_window->estimate()->checks.above_all);
         control<QTabWidget>("tabs")->setCurrentIndex(1);
         QVERIFY(control<QLabel>("seriesNote")->isVisible());
@@ -343,24 +410,33 @@ private slots:
         const auto& e = *m_window->estimate();
         const QDir dir(m_dir->path());
         const QStringList before = dir.entryList(QDir::Files);
+        // The viewer's two forms, the decimal comma preselected.
         m_prompts.fileName = m_dir->filePath(QStringLiteral("clima"));
         QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
-        const engine::accuracy_table accuracy = engine::read_accuracy(appDir() / engine::accuracy_file_name);
-        QCOMPARE(fileBytes(m_dir->filePath(QStringLiteral("clima.csv"))),
-                 QByteArray::fromStdString(engine::climate_csv(e.climate, &accuracy, 2)));
+        QCOMPARE(m_prompts.filters.last(), csvExportFilter);
+        QCOMPARE(m_prompts.selectedFilters.last(), 2);
+        const QByteArray semicolons = fileBytes(m_dir->filePath(QStringLiteral("clima.csv")));
+        QCOMPARE(semicolons, QByteArray::fromStdString(campinaCsv(engine::semicolon_csv)));
+        QVERIFY(semicolons.contains("Campina Grande (PB);PB;-35,88386;-7,2215;540;informada;Janeiro;"));
         QCOMPARE(dir.entryList(QDir::Files).size(), before.size() + 1); // nothing else left behind
 
-        // On the series tab the series goes out; over an existing file only when the user agrees.
-        control<QTabWidget>("tabs")->setCurrentIndex(1);
+        // The other form, over the same file once the user agrees.
         m_prompts.fileName = m_dir->filePath(QStringLiteral("clima.csv"));
+        m_prompts.chosenFilter = 1;
         m_prompts.answer = false;
         QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
         QCOMPARE(m_prompts.questions.size(), 1);
-        QCOMPARE(fileBytes(m_prompts.fileName),
-                 QByteArray::fromStdString(engine::climate_csv(e.climate, &accuracy, 2)));
+        QCOMPARE(fileBytes(m_prompts.fileName), semicolons);
         m_prompts.answer = true;
         QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
-        QCOMPARE(fileBytes(m_prompts.fileName), QByteArray::fromStdString(engine::series_csv(e.series)));
+        QCOMPARE(fileBytes(m_prompts.fileName), QByteArray::fromStdString(campinaCsv(engine::comma_csv)));
+
+        // On the series tab the series goes out, naming its place too.
+        control<QTabWidget>("tabs")->setCurrentIndex(1);
+        QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
+        const engine::csv_place_identity place{"Campina Grande (PB)", "PB", e.lon, e.lat, e.alt, false};
+        QCOMPARE(fileBytes(m_prompts.fileName),
+                 QByteArray::fromStdString(engine::place_series_csv(place, e.series, engine::comma_csv)));
 
         // A target that cannot be written is reported and left as it was.
         QVERIFY(dir.mkdir(QStringLiteral("pasta.png")));
@@ -457,6 +533,19 @@ private slots:
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("dados.txt"))));
     }
 
+    // A clicked place has a suggested altitude and no name until the user gives it one.
+    void exportOfAClickedPlaceSaysItsAltitudeIsSuggested()
+    {
+        m_window->pickPlace(-36.5, -7.2);
+        QVERIFY(m_window->estimate());
+        m_prompts.fileName = m_dir->filePath(QStringLiteral("clique.csv"));
+        m_prompts.chosenFilter = 1;
+        QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
+        const QList<QByteArray> rows = fileBytes(m_prompts.fileName).split('\n');
+        QVERIFY2(rows.value(1).startsWith(",PB,-36.5,-7.2," + box("altitudeBox").toLatin1() + ",sugerida,Janeiro,"),
+                 rows.value(1).constData());
+    }
+
     void missingDataFilesAreNamedOnce()
     {
         delete m_window;
@@ -472,6 +561,358 @@ private slots:
         m_window->pickPlace(-36.8, -7.0);
         QVERIFY(m_window->estimate());
         QVERIFY(!climographBand(control<QChartView>("climograph")->chart(), QStringLiteral("T-Max")));
+    }
+
+    // Escape with the list of municipalities open closes the list and leaves the window (and the
+    // place in it); with no list open it closes the window, as before.
+    void escapeClosesTheListFirst()
+    {
+        pickSeatNamed("Campina Grande");
+        auto* search = m_window->findChild<PlaceSearch*>();
+        auto* box = control<QLineEdit>("searchBox");
+        box->setFocus();
+        auto* popup = search->completer()->popup();
+        QPointer<PlaceWindow> window = m_window;
+        QPointer<QWidget> list = popup;
+        // Whether the key reaches the list (which takes the keyboard where the platform lets it)
+        // or the box under it (where it does not, or a tool types into the control in focus).
+        for (QWidget* target : {static_cast<QWidget*>(popup), static_cast<QWidget*>(box)}) {
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("sousa"));
+            QTRY_VERIFY(popup->isVisible());
+            QTest::keyClick(target, Qt::Key_Escape);
+            QTRY_VERIFY(!list || !list->isVisible());
+            QVERIFY(window && window->isVisible());
+        }
+        QVERIFY(m_window->estimate());
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(!window || !window->isVisible());
+    }
+
+    // Coordinates typed after a seat was chosen are another place: the seat's name goes, and the
+    // chart no longer names it; a name the user typed stays.
+    void typedCoordinatesLeaveTheSeatsName()
+    {
+        pickSeatNamed("Campina Grande");
+        QCOMPARE(box("nameBox"), QStringLiteral("Campina Grande (PB)"));
+        type("longitudeBox", QStringLiteral("-44,5"));
+        type("latitudeBox", QStringLiteral("-7,5"));
+        QVERIFY2(box("nameBox").isEmpty(), qPrintable(box("nameBox")));
+        QVERIFY(m_window->estimate());
+        QCOMPARE(m_window->estimate()->uf, std::string("PI"));
+        QVERIFY2(!climograph()->title().contains(QStringLiteral("Campina")), qPrintable(climograph()->title()));
+
+        type("nameBox", QStringLiteral("Sítio Bom Jesus"));
+        type("latitudeBox", QStringLiteral("-7,6"));
+        QCOMPARE(box("nameBox"), QStringLiteral("Sítio Bom Jesus"));
+        QVERIFY(climograph()->title().startsWith(QStringLiteral("Sítio Bom Jesus: -44,5°, -7,6°")));
+    }
+
+    // A click on the map leaves the map where it was, so the marker lands under the pointer, at
+    // any width of the window (the notes above the map wrap to more lines when it is narrow).
+    void clickLeavesTheMapUnderThePointer_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("as it opens") << QSize(1000, 700);
+        QTest::newRow("narrow") << QSize(860, 700);
+        QTest::newRow("wide") << QSize(1100, 900);
+    }
+
+    void clickLeavesTheMapUnderThePointer()
+    {
+        QFETCH(QSize, size);
+        m_window->resize(size);
+        QTest::qWait(50);
+        auto* map = control<PlaceMap>("placeMap");
+        const QRect before = map->geometry();
+
+        const QPoint click = map->frame().toPixel(-40.9, -11.5).toPoint(); // Bahia: the longest note
+        QTest::mouseClick(map, Qt::LeftButton, {}, click);
+        QTest::qWait(50);
+        QVERIFY(control<QLabel>("altitudeNote")->text().contains(QStringLiteral("aproximada")));
+        QVERIFY(control<QLabel>("stateLabel")->text().contains(QStringLiteral("Bahia")));
+
+
+        QCOMPARE(map->geometry(), before);
+        const QPointF marker = map->frame().toPixel(map->marker()->x(), map->marker()->y());
+        QVERIFY2(std::abs(marker.x() - click.x()) <= 1.5 && std::abs(marker.y() - click.y()) <= 1.5,
+                 qPrintable(QStringLiteral("marker at %1, %2; click at %3, %4")
+                                .arg(marker.x()).arg(marker.y()).arg(click.x()).arg(click.y())));
+    }
+
+    // Tab goes through the table and on; the arrow keys move between its cells.
+    void tabLeavesTheTables()
+    {
+        pickSeatNamed("Campina Grande");
+        auto* tabs = control<QTabWidget>("tabs");
+        for (const char* name : {"climateTable", "indicesSummary", "indicesTable"}) {
+            auto* grid = control<QTableWidget>(name);
+            tabs->setCurrentIndex(QByteArray(name) == "climateTable" ? 0 : 2);
+            grid->setFocus(Qt::TabFocusReason);
+            QVERIFY(grid->hasFocus());
+            grid->setCurrentCell(0, 0);
+            QTest::keyClick(grid, Qt::Key_Down);
+            QCOMPARE(grid->currentRow(), 1);
+            QTest::keyClick(grid, Qt::Key_Tab);
+            QVERIFY2(!grid->hasFocus(), name);
+            if (QByteArray(name) != "indicesSummary") QCOMPARE(QApplication::focusWidget(), control<QWidget>("compareButton"));
+        }
+    }
+
+    // Tab goes through the window in the order of reading it, the kept places' buttons right
+    // after the map, and comes back to the start.
+    void tabGoesThroughTheWindowInOrder()
+    {
+        pickSeatNamed("Campina Grande");
+        QTest::mouseClick(control<QPushButton>("compareButton"), Qt::LeftButton);
+        pickSeatNamed("Petrolina");
+        QTRY_VERIFY(m_window->findChild<QToolButton*>(QStringLiteral("removeCompared0")));
+        auto* search = control<QLineEdit>("searchBox");
+        search->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 20 && (visited.isEmpty() || QApplication::focusWidget() != search); ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            visited << (focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className())
+                                                        : focused->objectName());
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(visited, QStringList({"searchBox", "longitudeBox", "latitudeBox", "altitudeBox", "nameBox", "placeMap",
+                                       "removeCompared0", "qt_tabwidget_tabbar", "climateTable", "compareButton", "reportButton",
+                                       "exportButton", "imageButton", "closeButton"}));
+    }
+
+    // Each Alt key of the window (the letters marked in its labels, buttons and tabs) leads to
+    // one control only.
+    void altKeysAreUnique()
+    {
+        QStringList captions;
+        for (const QLabel* label : m_window->findChildren<QLabel*>())
+            if (label->buddy()) captions << label->text();
+        for (const QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) captions << button->text();
+        auto* tabs = control<QTabWidget>("tabs");
+        for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
+        QMap<QChar, QString> keys;
+        for (const QString& caption : captions) {
+            const qsizetype at = caption.indexOf(QLatin1Char('&'));
+            if (at < 0 || at + 1 >= caption.size()) continue;
+            const QChar key = caption.at(at + 1).toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(caption + QStringLiteral(" and ") + keys.value(key)));
+            keys.insert(key, caption);
+        }
+        QVERIFY(keys.size() >= 14);
+    }
+
+    // A screen reader reads the warnings themselves, not only the panel's title.
+    void screenReadersReadTheWarnings()
+    {
+        pickSeatNamed("Campina Grande");
+        type("altitudeBox", QStringLiteral("1500"));
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(control<QLabel>("warnings"));
+        QVERIFY(panel);
+        QCOMPARE(panel->text(QAccessible::Name), warnings());
+        QVERIFY(panel->text(QAccessible::Name).contains(QStringLiteral("Mais alto que todos os postos")));
+        QCOMPARE(panel->text(QAccessible::Description), QStringLiteral("Avisos sobre a estimativa"));
+    }
+
+    // Before the first estimate the table's headers name its columns and months already.
+    void emptyTableNamesItsColumnsAndMonths()
+    {
+        QVERIFY(!m_window->estimate());
+        QCOMPARE(headerTexts(table()),
+                 QStringList({"T-Max (°C)", "± erro", "T-Med (°C)", "± erro", "T-Min (°C)", "± erro"}));
+        QCOMPARE(table()->verticalHeaderItem(0)->text(), QStringLiteral("Janeiro"));
+        QCOMPARE(table()->verticalHeaderItem(12)->text(), QStringLiteral("Ano"));
+    }
+
+    // The axis title stays whole when the warnings take four lines and the window is as low as it
+    // goes, the climograph at its least height.
+    void axisTitleStaysWholeUnderLongWarnings()
+    {
+        m_window->resize(1000, 500);
+        pickSeatNamed("Campina Grande");
+        type("altitudeBox", QStringLiteral("1500"));
+        auto* panel = control<QLabel>("warnings");
+        QTest::qWait(50);
+        QVERIFY2(panel->height() >= 4 * panel->fontMetrics().lineSpacing(), "four lines of warnings");
+        auto* axis = qobject_cast<QValueAxis*>(climograph()->axes(Qt::Vertical).constFirst());
+        QVERIFY(axis);
+        const int title = QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText());
+        QVERIFY2(climograph()->plotArea().height() > title + 4,
+                 qPrintable(QStringLiteral("plot %1 px high, title %2 px long")
+                                .arg(climograph()->plotArea().height())
+                                .arg(title)));
+    }
+
+    // The menus open from the keyboard, their captions as they were, and reach "Um local".
+    void menusOpenFromTheKeyboard()
+    {
+        delete m_window;
+        QMenuBar* bar = m_form->menuBar();
+        QStringList captions;
+        for (QAction* action : bar->actions()) captions << action->text();
+        QCOMPARE(captions, QStringList({"Meses", "Áreas", "Estimativas", "Informações", "Finalizar"}));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        auto* estima = m_form->findChild<QMenu*>(QStringLiteral("estima"));
+        auto* meses = m_form->findChild<QMenu*>(QStringLiteral("meses"));
+
+        QTest::keyClick(m_form.get(), Qt::Key_F10);
+        QTRY_VERIFY(meses->isVisible());
+        QTest::keyClick(meses, Qt::Key_Escape); // back on the menu bar
+        QTRY_VERIFY(!meses->isVisible());
+        QTest::keyClick(bar, Qt::Key_Escape); // back in the window
+        QTRY_VERIFY(!bar->hasFocus());
+
+        // Alt alone, then a menu's first letter.
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused && focused->window() == m_form.get());
+        QTest::keyPress(focused, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(focused, Qt::Key_Alt, Qt::NoModifier);
+        QTRY_VERIFY(bar->hasFocus());
+        QTest::keyClick(bar, Qt::Key_I);
+        QTRY_VERIFY(m_form->findChild<QMenu*>(QStringLiteral("informa"))->isVisible());
+        QTest::keyClick(m_form->findChild<QMenu*>(QStringLiteral("informa")), Qt::Key_Escape);
+
+        // Alt+E, then up to the last item and Enter.
+        QTest::keyClick(m_form.get(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(estima->isVisible());
+        QTest::keyClick(estima, Qt::Key_Up);
+        QCOMPARE(estima->activeAction()->text(), QStringLiteral("Um local (climograma)"));
+        QTest::keyClick(estima, Qt::Key_Return);
+        QTRY_VERIFY(openedPlaceWindow());
+    }
+
+    // "Comparar" keeps the place in view; the next places join it, each in its colour, on the
+    // climograph's one scale and side by side in the table, up to four; each goes away on its own.
+    void placesSideBySide()
+    {
+        pickSeatNamed("Campina Grande");
+        auto* compare = control<QPushButton>("compareButton");
+        QVERIFY(compare->isEnabled());
+        QTest::mouseClick(compare, Qt::LeftButton);
+        QCOMPARE(m_window->comparedPlaces().size(), std::size_t(1));
+        QVERIFY(!compare->isEnabled()); // the place in view is kept already
+        QVERIFY(control<QLineEdit>("searchBox")->hasFocus());
+        QCOMPARE(legendNames(climograph()), QStringList({"T-Max", "T-Med", "T-Min"})); // one place: its kinds
+
+        for (const char* next : {"Petrolina", "Barreiras", "Sobral"}) {
+            pickSeatNamed(next);
+            if (std::string(next) != "Sobral") QTest::mouseClick(compare, Qt::LeftButton);
+        }
+        QCOMPARE(m_window->comparedPlaces().size(), std::size_t(3));
+        QVERIFY2(!compare->isEnabled(), "four places at most");
+        const std::vector<PlaceEntry> shown = m_window->shownPlaces();
+        QCOMPARE(shown.size(), std::size_t(4));
+        QCOMPARE(shown.back().name, QStringLiteral("Sobral (CE)"));
+        QCOMPARE(legendNames(climograph()),
+                 QStringList({"Campina Grande (PB)", "Petrolina (PE)", "Barreiras (BA)", "Sobral (CE)"}));
+        std::set<QRgb> colours;
+        for (const PlaceEntry& place : shown) {
+            colours.insert(placeColour(place.slot).rgb());
+            QLineSeries* line = climographLine(climograph(), place.label());
+            QVERIFY(line);
+            QCOMPARE(line->pen().color(), placeColour(place.slot));
+            QCOMPARE(line->at(6).y(), place.climate.value[1][7]);
+        }
+        QCOMPARE(colours.size(), std::size_t(4));
+        QCOMPARE(climograph()->axes(Qt::Vertical).size(), 1); // one scale
+
+        // The table: each kind of the four places side by side, under their colours.
+        QCOMPARE(table()->columnCount(), 12);
+        QCOMPARE(table()->horizontalHeaderItem(4)->text(), QStringLiteral("T-Med"));
+        QCOMPARE(table()->horizontalHeaderItem(5)->data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Petrolina (PE): T-Med"));
+        QCOMPARE(table()->item(6, 5)->text(), decimalText(shown[1].climate.value[1][7], 2));
+
+        // The export holds them all.
+        m_prompts.fileName = m_dir->filePath(QStringLiteral("quatro.csv"));
+        m_prompts.chosenFilter = 1;
+        QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
+        const QByteArray csv = fileBytes(m_prompts.fileName);
+        QCOMPARE(csv.count("\r\n"), 1 + 4 * 13);
+        for (const char* name : {"Campina Grande (PB),PB", "Petrolina (PE),PE", "Barreiras (BA),BA", "Sobral (CE),CE"})
+            QCOMPARE(csv.count(QByteArray(name) + ","), 13);
+
+        // Taken away one by one: Petrolina, and Barreiras's colour stays its own.
+        const int barreirasSlot = m_window->comparedPlaces()[2].slot;
+        auto* remove = control<QToolButton>("removeCompared1");
+        QVERIFY(remove->accessibleName().contains(QStringLiteral("Petrolina")));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTRY_COMPARE(m_window->comparedPlaces().size(), std::size_t(2));
+        QCOMPARE(m_window->comparedPlaces()[1].name, QStringLiteral("Barreiras (BA)"));
+        QCOMPARE(m_window->comparedPlaces()[1].slot, barreirasSlot);
+        QVERIFY(compare->isEnabled());
+        QCOMPARE(table()->columnCount(), 9);
+        for (int i = 0; i < 2; ++i) {
+            QTRY_VERIFY(m_window->findChild<QToolButton*>(QStringLiteral("removeCompared0")));
+            QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("removeCompared0")), Qt::LeftButton);
+        }
+        QTRY_VERIFY(m_window->comparedPlaces().empty());
+        QCOMPARE(table()->columnCount(), 6); // Sobral alone, with its errors
+        QCOMPARE(legendNames(climograph()), QStringList({"T-Max", "T-Med", "T-Min"}));
+        QVERIFY(!control<QWidget>("comparisonBar")->isVisible());
+    }
+
+    // The tab "Índices": the engine's indices of each place, with the base and thresholds the
+    // user sets, in the tables, the bars and the export.
+    void indicesOfEachPlace()
+    {
+        pickSeatNamed("Campina Grande");
+        QTest::mouseClick(control<QPushButton>("compareButton"), Qt::LeftButton);
+        pickSeatNamed("Petrolina");
+        auto* tabs = control<QTabWidget>("tabs");
+        tabs->setCurrentWidget(control<QWidget>("indicesPage"));
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Ín&dices"));
+        auto* page = control<PlaceIndicesPage>("indicesPage");
+        auto* base = control<QDoubleSpinBox>("degreeDayBase");
+        QCOMPARE(base->value(), 10.0);
+        QCOMPARE(base->text(), QStringLiteral("10,0 °C"));
+        base->setValue(12);
+        control<QCheckBox>("thresholdMax")->setChecked(true); // T-Max above 32 °C
+
+        const std::vector<PlaceEntry> shown = m_window->shownPlaces();
+        QCOMPARE(page->indices().size(), std::size_t(2));
+        auto* summary = control<QTableWidget>("indicesSummary");
+        auto* months = control<QTableWidget>("indicesTable");
+        for (std::size_t p = 0; p < 2; ++p) {
+            engine::agro_settings settings;
+            settings.degree_day_base = 12;
+            settings.thresholds = {{2, engine::threshold_side::above, 32}, {3, engine::threshold_side::below, 15}};
+            const engine::agro_indices x = engine::compute_agro_indices(shown[p].climate.value, shown[p].lat, settings);
+            const int c = int(p);
+            QCOMPARE(summary->item(0, c)->text(), decimalText(x.annual_mean, 2));
+            QCOMPARE(summary->item(1, c)->text(), decimalText(x.amplitude, 2));
+            QCOMPARE(summary->item(3, c)->text(), decimalText(x.etp.annual, 0));
+            QCOMPARE(summary->item(4, c)->text(), decimalText(x.annual_degree_days, 0));
+            for (int m = 1; m <= 12; ++m) {
+                QCOMPARE(months->item(m - 1, c)->text(), decimalText(x.etp.monthly[m], 1));
+                QCOMPARE(months->item(m - 1, 2 + c)->text(), decimalText(x.degree_days[m], 0));
+            }
+            auto* bars = qobject_cast<QBarSeries*>(control<QChartView>("etpChart")->chart()->series().constFirst());
+            QVERIFY(bars);
+            QCOMPARE(bars->barSets().at(c)->at(0), x.etp.monthly[1]);
+            QCOMPARE(bars->barSets().at(c)->color(), placeColour(shown[p].slot));
+        }
+        QCOMPARE(summary->verticalHeaderItem(4)->text(), QStringLiteral("Graus-dia no ano (acima de 12,0 °C)"));
+        QCOMPARE(summary->verticalHeaderItem(5)->text(), QStringLiteral("Meses com T-Max acima de 32 °C"));
+        QVERIFY2(summary->item(5, 1)->text().endsWith(QLatin1Char(')')), qPrintable(summary->item(5, 1)->text()));
+
+        m_prompts.fileName = m_dir->filePath(QStringLiteral("indices.csv"));
+        m_prompts.chosenFilter = 1;
+        QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
+        std::vector<std::string> names;
+        std::vector<engine::indices_csv_place> rows;
+        for (std::size_t p = 0; p < 2; ++p) names.push_back(shown[p].name.toStdString());
+        for (std::size_t p = 0; p < 2; ++p)
+            rows.push_back({{names[p], p == 0 ? "PB" : "PE", shown[p].lon, shown[p].lat, shown[p].alt, false},
+                            &shown[p].climate,
+                            &page->indices()[p]});
+        QCOMPARE(fileBytes(m_prompts.fileName),
+                 QByteArray::fromStdString(engine::place_indices_csv(rows, page->settings(), engine::comma_csv)));
+
+        m_prompts.fileName = m_dir->filePath(QStringLiteral("etp.png"));
+        QTest::mouseClick(control<QPushButton>("imageButton"), Qt::LeftButton);
+        QCOMPARE(QImage(m_prompts.fileName, "PNG").size(), control<QChartView>("etpChart")->grab().size());
     }
 };
 

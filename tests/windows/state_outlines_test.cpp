@@ -1,10 +1,35 @@
-// state_outlines_test.cpp: the state outlines the area maps draw, read from the shipped file.
+// state_outlines_test.cpp: the state outlines the area maps draw, read from the shipped file, and
+// the labels the map puts on them.
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <map>
 
+#include "windows/common/map_drawing.h"
 #include "windows/common/state_outlines.h"
+
+namespace {
+
+QImage drawnMap(int area, const std::vector<StateOutline>& states)
+{
+    QImage image(360, 440, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QFont font = mapLabelFont(QFont(), 10);
+    drawNortheastMap(painter, MapFrame(image.rect(), font), font, area, &states);
+    return image;
+}
+
+// The same states, those that pass keep without their abbreviation.
+template <class Keep> std::vector<StateOutline> unlabelled(std::vector<StateOutline> states, Keep keep)
+{
+    for (StateOutline& state : states)
+        if (!keep(state)) state.abbreviation.clear();
+    return states;
+}
+
+} // namespace
 
 class StateOutlinesTest final : public QObject
 {
@@ -26,6 +51,21 @@ private slots:
             {QStringLiteral("PB"), 2}, {QStringLiteral("PE"), 2}, {QStringLiteral("AL"), 3}, {QStringLiteral("SE"), 3},
             {QStringLiteral("BA"), 3}, {QStringLiteral("PA"), 0}};
         for (const auto& [abbreviation, area] : expected) QCOMPARE(areaOf[abbreviation], area);
+    }
+
+    // With no area chosen (the place window before its first estimate) the nine states of the
+    // areas are labelled and never their neighbours, whose labels fell on the frame's edge and on
+    // its degree labels; with an area, only its states.
+    void mapLabelsTheAreasStatesOnly()
+    {
+        const std::vector<StateOutline> states = readStateOutlines(std::filesystem::path(DATA_DIR) / "ne_states.txt");
+        QVERIFY(!states.empty());
+        const QImage none = drawnMap(0, states);
+        QCOMPARE(none, drawnMap(0, unlabelled(states, [](const StateOutline& s) { return s.area > 0; })));
+        QVERIFY(none != drawnMap(0, unlabelled(states, [](const StateOutline&) { return false; })));
+        for (int area = 1; area <= 3; ++area)
+            QCOMPARE(drawnMap(area, states),
+                     drawnMap(area, unlabelled(states, [area](const StateOutline& s) { return s.area == area; })));
     }
 
     void unusableFileGivesNoStates_data()

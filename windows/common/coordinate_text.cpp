@@ -9,3 +9,8 @@ QString coordinateText(double value)
     const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
     return QString::fromLatin1(buf, result.ptr - buf);
 }
+
+QString coordinateTextWithComma(double value)
+{
+    return coordinateText(value).replace(QLatin1Char('.'), QLatin1Char(','));
+}

@@ -33,7 +33,9 @@ void drawAbbreviations(QPainter& painter, const MapFrame& frame, const QFont& la
     painter.setFont(abbreviationFont);
     const QFontMetrics metrics(abbreviationFont);
     for (const StateOutline& state : states) {
-        if (state.area != area) continue;
+        // The states of the area; with none chosen, those of the three areas, never their
+        // neighbours (whose labels fall on the frame's edges and its degree labels).
+        if (area > 0 ? state.area != area : state.area == 0) continue;
         const QPointF at = frame.toPixel(state.labelPoint.x(), state.labelPoint.y());
         QPainterPath text;
         text.addText(at.x() - metrics.horizontalAdvance(state.abbreviation) / 2.0,

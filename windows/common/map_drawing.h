@@ -41,8 +41,8 @@ private:
 /// The font of a map's degree labels: font at pixelSize, not bold.
 QFont mapLabelFont(const QFont& font, int pixelSize);
 
-/// Draws the sea, the states (those of area shaded and labelled, 0 for none), the graticule, the
-/// frame and its degree labels. states may be empty (the outlines could not be read): a note
-/// then says the map is unavailable.
+/// Draws the sea, the states (those of area shaded and labelled; with area 0 none shaded and those
+/// of the three areas labelled), the graticule, the frame and its degree labels. states may be
+/// empty (the outlines could not be read): a note then says the map is unavailable.
 void drawNortheastMap(QPainter& painter, const MapFrame& frame, const QFont& labelFont, int area,
                       const std::vector<StateOutline>* states);

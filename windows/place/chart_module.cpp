@@ -24,9 +24,19 @@ public:
         replace(view, makeClimograph(climate, accuracy, area, title));
     }
 
+    void showComparison(QWidget* view, const std::vector<ChartPlace>& places, const QString& title) override
+    {
+        replace(view, makeComparisonClimograph(places, title));
+    }
+
     void showSeries(QWidget* view, const std::vector<engine::series_month>& rows, const QString& title) override
     {
         replace(view, makeSeriesChart(rows, title));
+    }
+
+    void showEtp(QWidget* view, const std::vector<ChartPlace>& places, const QString& title) override
+    {
+        replace(view, makeEtpChart(places, title));
     }
 
     void clear(QWidget* view) override { replace(view, new QChart); }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <QFile>
+#include <QLabel>
 
 namespace {
 
@@ -48,4 +49,14 @@ PlaceChartViews* placeChartViews(QString* problem)
     static const LoadedCharts loaded = load();
     if (problem) *problem = loaded.problem;
     return loaded.views;
+}
+
+QWidget* newChartView(QWidget* parent)
+{
+    QString problem;
+    if (PlaceChartViews* charts = placeChartViews(&problem)) return charts->createView(parent);
+    auto* note = new QLabel(QStringLiteral("Gráficos indisponíveis: ") + problem, parent);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignCenter);
+    return note;
 }

@@ -5,12 +5,23 @@
 
 #include <vector>
 
+#include <QColor>
 #include <QString>
 
+#include "engine/agro_indices.h"
 #include "engine/fit_quality.h"
 #include "engine/place_climate.h"
 
 class QWidget;
+
+/// One place of a chart that shows several side by side.
+struct ChartPlace
+{
+    QString label; ///< how the legend names it
+    QColor colour;
+    engine::monthly_climate climate;
+    engine::month_values etp{}; ///< Thornthwaite's monthly ETP (mm), for the bars
+};
 
 class PlaceChartViews
 {
@@ -24,8 +35,14 @@ public:
     virtual void showClimograph(QWidget* view, const engine::monthly_climate& climate,
                                 const engine::accuracy_table* accuracy, int area, const QString& title) = 0;
 
+    /// view shows the climograph of several places (see makeComparisonClimograph).
+    virtual void showComparison(QWidget* view, const std::vector<ChartPlace>& places, const QString& title) = 0;
+
     /// view shows the series chart of rows (see makeSeriesChart in place_charts.h).
     virtual void showSeries(QWidget* view, const std::vector<engine::series_month>& rows, const QString& title) = 0;
+
+    /// view shows the places' potential evapotranspiration as bars (see makeEtpChart).
+    virtual void showEtp(QWidget* view, const std::vector<ChartPlace>& places, const QString& title) = 0;
 
     /// view shows an empty chart.
     virtual void clear(QWidget* view) = 0;
@@ -39,3 +56,7 @@ inline constexpr const char* chartModuleEntry = "ruzerur_place_chart_views";
 /// install's lib/ruzerur/modules/, loaded on the first call. nullptr when it cannot be loaded; why is then
 /// in problem (the window shows its table without charts).
 PlaceChartViews* placeChartViews(QString* problem = nullptr);
+
+/// A chart view of the charts module in parent, or, when the module cannot be loaded, a note saying
+/// so in its place: the tables and the exports work without it.
+QWidget* newChartView(QWidget* parent);

@@ -1,17 +1,20 @@
-// place_charts.cpp: the climograph and the series chart of the place window.
+// place_charts.cpp: the climographs, the series chart and the evapotranspiration bars of the place
+// window.
 #include "windows/place/place_charts.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <limits>
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
-#include <QDateTime>
-#include <QDateTimeAxis>
+#include <QGraphicsLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QStringList>
 #include <QValueAxis>
 
@@ -19,9 +22,6 @@
 #include "windows/place/place_names.h"
 
 namespace {
-
-// Maximum above, mean, minimum below: the order of the lines and of the legend.
-constexpr std::array<int, engine::kind_count> drawingOrder{2, 1, 3};
 
 QColor kindColour(int kind)
 {
@@ -35,9 +35,15 @@ QColor kindColour(int kind)
     }
 }
 
+// How the lines of several places tell the kinds apart: maximum dashed, mean solid, minimum dotted.
+Qt::PenStyle kindPenStyle(int kind)
+{
+    return kind == 2 ? Qt::DashLine : kind == 3 ? Qt::DotLine : Qt::SolidLine;
+}
+
 QString celsius(double value)
 {
-    return QString::number(value, 'f', 2) + QStringLiteral(" °C");
+    return decimalText(value, 2) + QStringLiteral(" °C");
 }
 
 QChart* newChart(const QString& title)
@@ -47,16 +53,40 @@ QChart* newChart(const QString& title)
     chart->setTitle(title);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // Decimal commas on the axes, and years without a thousands separator.
+    QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart->setLocale(locale);
+    chart->setLocalizeNumbers(true);
+    // The plot takes what the frame would: the window has little height to spare.
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(4, 2, 4, 2));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     return chart;
+}
+
+// A value axis over low..high on round numbers, its labels with as many decimals as its ticks need.
+QValueAxis* valueAxis(const QString& title, double low, double high)
+{
+    auto* y = new QValueAxis;
+    y->setTitleText(title);
+    y->setRange(low, high);
+    y->applyNiceNumbers();
+    const double step = (y->max() - y->min()) / std::max(1, y->tickCount() - 1);
+    y->setLabelFormat(std::abs(step - std::round(step)) < 1e-9 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
+    return y;
 }
 
 QValueAxis* temperatureAxis(double low, double high)
 {
-    auto* y = new QValueAxis;
-    y->setTitleText(QStringLiteral("Temperatura (°C)"));
-    y->setRange(low, high);
-    y->applyNiceNumbers();
-    return y;
+    return valueAxis(QStringLiteral("Temperatura (°C)"), low, high);
+}
+
+QBarCategoryAxis* monthAxis()
+{
+    auto* x = new QBarCategoryAxis;
+    for (int month = 1; month <= engine::month_count; ++month) x->append(shortMonthName(month));
+    return x;
 }
 
 void attach(QChart* chart, QAbstractAxis* x, QAbstractAxis* y)
@@ -69,17 +99,23 @@ void attach(QChart* chart, QAbstractAxis* x, QAbstractAxis* y)
     }
 }
 
+void hideFromLegend(QChart* chart, QAbstractSeries* series)
+{
+    for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(false);
+}
+
 } // namespace
 
 QChart* makeClimograph(const engine::monthly_climate& climate, const engine::accuracy_table* accuracy, int area,
                        const QString& title)
 {
     QStringList means;
-    for (const int kind : drawingOrder) means << kindName(kind) + QLatin1Char(' ') + celsius(climate.annual_mean(kind));
+    for (const int kind : windowKindOrder)
+        means << kindName(kind) + QLatin1Char(' ') + celsius(climate.annual_mean(kind));
     QChart* chart = newChart(title + QStringLiteral("<br>Médias anuais: ") + means.join(QStringLiteral(", ")));
     double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
     std::vector<QLineSeries*> lines;
-    for (const int kind : drawingOrder) {
+    for (const int kind : windowKindOrder) {
         const auto& months = climate.value[static_cast<std::size_t>(kind)];
         auto* line = new QLineSeries;
         line->setName(kindName(kind));
@@ -104,34 +140,58 @@ QChart* makeClimograph(const engine::monthly_climate& climate, const engine::acc
             band->setPen(Qt::NoPen);
             band->setBrush(fill);
             chart->addSeries(band); // bands first, lines on top
-            chart->legend()->markers(band).constFirst()->setVisible(false);
+            hideFromLegend(chart, band);
         }
         lines.push_back(line);
     }
-    for (QLineSeries* line : lines) chart->addSeries(line);
+    for (QLineSeries* line : lines) chart->addSeries(line); // the legend in the order of the lines
+    attach(chart, monthAxis(), temperatureAxis(low - 0.5, high + 0.5));
+    return chart;
+}
 
-    auto* x = new QBarCategoryAxis;
-    for (int month = 1; month <= engine::month_count; ++month) x->append(shortMonthName(month));
-    attach(chart, x, temperatureAxis(low - 0.5, high + 0.5));
+QChart* makeComparisonClimograph(const std::vector<ChartPlace>& places, const QString& title)
+{
+    QChart* chart = newChart(title + QStringLiteral("<br>Linha cheia: T-Med; tracejada: T-Max; pontilhada: T-Min"));
+    double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
+    for (const ChartPlace& place : places) {
+        for (const int kind : windowKindOrder) {
+            auto* line = new QLineSeries;
+            line->setName(kind == 1 ? place.label : place.label + QStringLiteral(" – ") + kindName(kind));
+            QPen pen(place.colour, kind == 1 ? 2.5 : 2);
+            pen.setStyle(kindPenStyle(kind));
+            line->setPen(pen);
+            line->setPointsVisible(true);
+            for (int month = 1; month <= engine::month_count; ++month) {
+                const double t = place.climate.value[static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)];
+                line->append(month - 1, t);
+                low = std::min(low, t);
+                high = std::max(high, t);
+            }
+            chart->addSeries(line);
+            if (kind != 1) hideFromLegend(chart, line);
+        }
+    }
+    if (places.empty()) low = 0, high = 1;
+    attach(chart, monthAxis(), temperatureAxis(low - 0.5, high + 0.5));
     return chart;
 }
 
 QChart* makeSeriesChart(const std::vector<engine::series_month>& rows, const QString& title)
 {
     QChart* chart = newChart(title + QStringLiteral("<br>Linhas finas: cada mês; grossas: média dos 12 meses"));
-    std::vector<qint64> times;
+    // Each month at its middle, in decimal years.
+    std::vector<double> times;
     times.reserve(rows.size());
-    for (const engine::series_month& r : rows)
-        times.push_back(QDateTime(QDate(r.year, r.month, 15), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
+    for (const engine::series_month& r : rows) times.push_back(r.year + (r.month - 0.5) / engine::month_count);
     double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
     std::vector<QLineSeries*> means;
-    for (const int kind : drawingOrder) {
+    for (const int kind : windowKindOrder) {
         QList<QPointF> monthly;
         std::vector<double> values;
         monthly.reserve(qsizetype(rows.size()));
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const double t = rows[i].value[static_cast<std::size_t>(kind)];
-            monthly.append(QPointF(double(times[i]), t));
+            monthly.append(QPointF(times[i], t));
             values.push_back(t);
             low = std::min(low, t);
             high = std::max(high, t);
@@ -139,7 +199,7 @@ QChart* makeSeriesChart(const std::vector<engine::series_month>& rows, const QSt
         QList<QPointF> running;
         const auto averages = engine::running_mean(values, runningMonths);
         for (std::size_t i = 0; i < averages.size(); ++i)
-            running.append(QPointF((double(times[i]) + double(times[i + runningMonths - 1])) / 2, averages[i]));
+            running.append(QPointF((times[i] + times[i + runningMonths - 1]) / 2, averages[i]));
 
         auto* thin = new QLineSeries;
         thin->setName(kindName(kind) + QStringLiteral(" mensal"));
@@ -148,7 +208,7 @@ QChart* makeSeriesChart(const std::vector<engine::series_month>& rows, const QSt
         thin->setPen(QPen(pale, 1));
         thin->replace(monthly);
         chart->addSeries(thin);
-        chart->legend()->markers(thin).constFirst()->setVisible(false);
+        hideFromLegend(chart, thin);
         auto* mean = new QLineSeries;
         mean->setName(kindName(kind));
         mean->setPen(QPen(kindColour(kind), 2.2));
@@ -157,17 +217,42 @@ QChart* makeSeriesChart(const std::vector<engine::series_month>& rows, const QSt
     }
     for (QLineSeries* mean : means) chart->addSeries(mean); // the means on top
 
-    // Ticks on the decades: from the first year's decade to the one after the last year.
-    auto* x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("yyyy"));
+    // From the start of the first month to the end of the last, ticked on the decades.
+    auto* x = new QValueAxis;
+    x->setLabelFormat(QStringLiteral("%.0f"));
     if (rows.empty()) {
         low = 0, high = 1;
     } else {
-        const int first = rows.front().year / 10 * 10, last = rows.back().year / 10 * 10 + 10;
-        x->setRange(QDateTime(QDate(first, 1, 1), QTime(0, 0), Qt::UTC),
-                    QDateTime(QDate(last, 1, 1), QTime(0, 0), Qt::UTC));
-        x->setTickCount((last - first) / 10 + 1);
+        const double first = rows.front().year + (rows.front().month - 1.0) / engine::month_count;
+        const double last = rows.back().year + double(rows.back().month) / engine::month_count;
+        x->setRange(first, last);
+        x->setTickType(QValueAxis::TicksDynamic);
+        x->setTickAnchor(std::ceil(first / 10) * 10);
+        x->setTickInterval(10);
+        x->setMinorTickCount(1);
     }
     attach(chart, x, temperatureAxis(low - 0.5, high + 0.5));
+    return chart;
+}
+
+QChart* makeEtpChart(const std::vector<ChartPlace>& places, const QString& title)
+{
+    QChart* chart = newChart(title);
+    auto* bars = new QBarSeries;
+    double high = 0;
+    for (const ChartPlace& place : places) {
+        auto* set = new QBarSet(place.label);
+        set->setColor(place.colour);
+        set->setBorderColor(place.colour.darker(130));
+        for (int month = 1; month <= engine::month_count; ++month) {
+            const double mm = place.etp[static_cast<std::size_t>(month)];
+            set->append(mm);
+            high = std::max(high, mm);
+        }
+        bars->append(set);
+    }
+    chart->addSeries(bars);
+    if (places.size() < 2) chart->legend()->hide(); // the title names the one place
+    attach(chart, monthAxis(), valueAxis(QStringLiteral("ETP (mm)"), 0, std::max(1.0, high * 1.05)));
     return chart;
 }

@@ -1,6 +1,7 @@
-// place_charts.h: the charts of the place window: the climograph of the twelve months and the
-// monthly series over the years of the anomaly file. Built into the charts module (chart_module.cpp),
-// not into the program.
+// place_charts.h: the charts of the place window: the climograph of the twelve months (of one
+// place, or of several side by side), the monthly series over the years of the anomaly file and
+// Thornthwaite's potential evapotranspiration as bars. Built into the charts module
+// (chart_module.cpp), not into the program.
 #pragma once
 
 #include <vector>
@@ -9,19 +10,30 @@
 
 #include "engine/fit_quality.h"
 #include "engine/place_climate.h"
+#include "windows/place/place_chart_views.h"
 #include "windows/place/place_names.h"
 
 QT_BEGIN_NAMESPACE
 class QChart;
 QT_END_NAMESPACE
 
-/// The climograph: for the maximum, mean and minimum temperature a line over the twelve months
-/// (named kindName) on a band of ± the area's cross-validated RMSE of that kind and month (no band
-/// when accuracy is nullptr); months as categories, °C on the left; the annual means under the title.
+/// The climograph of one place: for the maximum, mean and minimum temperature (windowKindOrder)
+/// a line over the twelve months (named kindName) on a band of ± the area's cross-validated RMSE
+/// of that kind and month (no band when accuracy is nullptr); months as categories, °C on the
+/// left; the annual means under the title. Numbers with a decimal comma.
 QChart* makeClimograph(const engine::monthly_climate& climate, const engine::accuracy_table* accuracy, int area,
                        const QString& title);
 
+/// The climograph of several places on one temperature scale: each place in its colour, the
+/// maximum dashed, the mean solid and the minimum dotted; the legend names each place once (its
+/// mean's line, named by its label), the other lines are named "label – T-Max" and "label – T-Min".
+QChart* makeComparisonClimograph(const std::vector<ChartPlace>& places, const QString& title);
+
 /// The series chart: each kind's monthly values (thin, left out of the legend) and their 12-month
-/// running mean (bold, named kindName, placed at the middle of its twelve months), years below on
-/// the decades, °C on the left.
+/// running mean (bold, named kindName, placed at the middle of its twelve months), years (as
+/// decimal years) below, ticked on the decades, from the first month to the last; °C on the left.
 QChart* makeSeriesChart(const std::vector<engine::series_month>& rows, const QString& title);
+
+/// Thornthwaite's monthly potential evapotranspiration as bars, a set per place in its colour
+/// (named by its label), months as categories, mm on the left from 0.
+QChart* makeEtpChart(const std::vector<ChartPlace>& places, const QString& title);

@@ -1,8 +1,9 @@
 // place_export.cpp: what the place window writes: the report of the place in "dados.txt", shown in
-// the viewer, the table or the series as CSV, and the chart in view as a PNG picture.
+// the viewer, the table of the tab in view as CSV (the climate or the indices of every place side
+// by side, or the series of the place in view), and the chart in view as a PNG picture.
 #include <functional>
 
-#include <QFileInfo>
+#include <QIODevice>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -11,26 +12,15 @@
 #include "engine/report_file.h"
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
+#include "viewer/csv_export.h"
 #include "viewer/saved_file.h"
+#include "windows/common/save_name.h"
+#include "windows/place/place_indices.h"
 #include "windows/place/place_window.h"
 
 namespace {
 
 const QString messageTitle = QStringLiteral("Ruzerur");
-
-// The name to save under, with suffix added when the name has none; empty when the user cancels
-// or declines to replace an existing file.
-QString chooseSaveName(QWidget* parent, const QString& filter, const QString& suffix)
-{
-    QString name = prompts().saveFileName(parent, filter, 1);
-    if (name.isEmpty()) return {};
-    if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + suffix;
-    if (QFileInfo::exists(name) &&
-        !prompts().askYesNo(parent, messageTitle,
-                            QStringLiteral("O arquivo\n") + name + QStringLiteral("\njá existe. Substituí-lo?")))
-        return {};
-    return name;
-}
 
 // Writes through the program's one way to write a file (whole or not at all, never in place of a
 // device or a pipe); shows the reason when it fails.
@@ -70,27 +60,47 @@ void PlaceWindow::reportButton_Click()
 
 void PlaceWindow::exportButton_Click()
 {
-    if (!m_estimate) return;
+    const std::vector<PlaceEntry> places = shownPlaces();
+    if (places.empty()) return;
     const bool series = m_tabs->currentWidget() == m_seriesPages;
-    if (series && m_estimate->series.empty()) {
+    if (series && (!m_estimate || m_estimate->series.empty())) {
         prompts().message(this, PromptIcon::Exclamation, messageTitle,
                           QStringLiteral("Este local não tem série para exportar; a aba \"Série\" diz por quê."));
         return;
     }
-    const QString name = chooseSaveName(this, QStringLiteral("Arquivos CSV (*.csv)|*.csv|Todos os arquivos (*.*)|*.*"),
-                                        QStringLiteral("csv"));
+    // The two forms of the viewer's export: commas and a decimal point, or semicolons and a
+    // decimal comma (preselected: what a spreadsheet in Portuguese opens directly).
+    const ChosenFile chosen = chooseSaveFile(this, csvExportFilter, csvExportPreselected, QStringLiteral("csv"));
+    const QString& name = chosen.path;
     if (name.isEmpty()) return;
-    const std::string text = series ? engine::series_csv(m_estimate->series)
-                                    : engine::climate_csv(m_estimate->climate, m_data.accuracy(), m_estimate->area);
+    const engine::csv_style style = chosen.filter == 2 ? engine::semicolon_csv : engine::comma_csv;
+
+    std::vector<CsvIdentity> identities(places.begin(), places.end());
+    std::string text;
+    if (series) {
+        text = engine::place_series_csv(CsvIdentity(*currentEntry()).identity(), m_estimate->series, style);
+    } else if (m_tabs->currentWidget() == m_indices) {
+        std::vector<engine::indices_csv_place> rows;
+        for (std::size_t i = 0; i < places.size(); ++i)
+            rows.push_back({identities[i].identity(), &places[i].climate, &m_indices->indices().at(i)});
+        text = engine::place_indices_csv(rows, m_indices->settings(), style);
+    } else {
+        std::vector<engine::climate_csv_place> rows;
+        for (std::size_t i = 0; i < places.size(); ++i)
+            rows.push_back({identities[i].identity(), &places[i].climate, m_data.accuracy(), places[i].area});
+        text = engine::place_climate_csv(rows, style);
+    }
     saveWhole(this, name,
               [&](QIODevice& file) { return file.write(text.data(), qint64(text.size())) == qint64(text.size()); });
 }
 
 void PlaceWindow::imageButton_Click()
 {
-    if (!m_estimate) return;
-    QWidget* view = m_tabs->currentWidget() == m_seriesPages ? m_seriesChart : m_climograph;
-    if (view == m_seriesChart && m_estimate->series.empty()) {
+    if (shownPlaces().empty()) return;
+    QWidget* view = m_tabs->currentWidget() == m_seriesPages ? m_seriesChart
+                    : m_tabs->currentWidget() == m_indices   ? m_indices->chart()
+                                                             : m_climograph;
+    if (view == m_seriesChart && (!m_estimate || m_estimate->series.empty())) {
         prompts().message(this, PromptIcon::Exclamation, messageTitle,
                           QStringLiteral("Este local não tem série para salvar; a aba \"Série\" diz por quê."));
         return;

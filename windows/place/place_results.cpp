@@ -1,5 +1,7 @@
 // place_results.cpp: the place window's estimates: the state and area of the place, the
-// climograph and table of its twelve months, the warnings, and its series.
+// climograph and table of its twelve months (and of the places kept beside it), the warnings, its
+// series and its indices.
+#include <algorithm>
 #include <cmath>
 
 #include <QLabel>
@@ -7,18 +9,20 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "engine/area_limits.h"
 #include "windows/common/coordinate_text.h"
 #include "windows/place/place_chart_views.h"
+#include "windows/place/place_comparison.h"
+#include "windows/place/place_indices.h"
 #include "windows/place/place_map.h"
 #include "windows/place/place_names.h"
 #include "windows/place/place_search.h"
+#include "windows/place/place_tables.h"
 #include "windows/place/place_window.h"
 
 namespace {
-
-constexpr std::array<int, engine::kind_count> tableKinds{1, 2, 3}; // mean, maximum, minimum, as the reports
 
 QString qs(std::string_view text)
 {
@@ -27,15 +31,17 @@ QString qs(std::string_view text)
 
 QString degrees(double value)
 {
-    return coordinateText(value) + QStringLiteral("°");
+    return coordinateTextWithComma(value) + QStringLiteral("°");
 }
 
-// "longitude 48º - 41º W, latitude 8º - 1º S, altitude 0 - 200 m" from the series window's captions.
+// "longitude 48° - 41° W, latitude 8° - 1° S, altitude 0 - 200 m" from the series window's
+// captions, with the degree sign this window writes everywhere else (the captions have the
+// ordinal sign).
 QString limitsText(int area)
 {
     const engine::area_limits& limits = engine::series_limits.at(static_cast<std::size_t>(area));
     const auto bare = [](std::string_view caption) {
-        return qs(caption).remove(QStringLiteral(" (")).remove(QLatin1Char(')'));
+        return qs(caption).remove(QStringLiteral(" (")).remove(QLatin1Char(')')).replace(QChar(0x00BA), QChar(0x00B0));
     };
     return QStringLiteral("longitude ") + bare(limits.longitude.caption) + QStringLiteral(", latitude ") +
            bare(limits.latitude.caption) + QStringLiteral(", altitude ") + bare(limits.altitude.caption);
@@ -51,13 +57,6 @@ void setPanelStyle(QLabel* label, bool warning)
 {
     label->setStyleSheet(warning ? QStringLiteral("QLabel { background: #fff3cd; color: #5c3c00; }")
                                  : QStringLiteral("QLabel { background: #e2efda; color: #1e3d14; }"));
-}
-
-QTableWidgetItem* cell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
 }
 
 } // namespace
@@ -96,9 +95,7 @@ void PlaceWindow::updateEstimate()
         return;
     }
     m_map->setArea(state->area, &m_data.fitStations());
-    m_stateLabel->setText(QStringLiteral("Estado: ") + QString::fromStdString(state->name) + QStringLiteral(" (") +
-                          QString::fromStdString(state->abbreviation) + QStringLiteral(")\n") +
-                          qs(engine::area_table.at(std::size_t(state->area)).display_name));
+    m_stateLabel->setText(stateText(*state));
     const auto alt = boxNumber(m_altitudeBox->text());
     if (!alt) {
         showNoEstimate(QStringLiteral("Digite a altitude do local, em metros."), false);
@@ -119,17 +116,16 @@ void PlaceWindow::updateEstimate()
     }
     Estimate estimate;
     estimate.area = state->area;
+    estimate.uf = state->abbreviation;
     estimate.lon = *lon;
     estimate.lat = *lat;
     estimate.alt = *alt;
     estimate.climate = engine::estimate_months(*table, *lon, *lat, *alt);
     estimate.checks = engine::check_place(state->area, {*lon, *lat}, *alt, m_data.fitStations());
     m_estimate = std::move(estimate);
-    showClimate();
-    showTable();
     showWarnings();
     showSeries(*table);
-    for (QPushButton* button : {m_reportButton, m_exportButton, m_imageButton}) button->setEnabled(true);
+    showPlaces();
 }
 
 void PlaceWindow::showNoEstimate(const QString& why, bool clearState)
@@ -138,60 +134,133 @@ void PlaceWindow::showNoEstimate(const QString& why, bool clearState)
     if (clearState) m_stateLabel->setText(QStringLiteral("Estado: —"));
     m_warnings->setText(why);
     setPanelStyle(m_warnings, true);
-    clearCharts();
-    m_table->clearContents();
+    if (PlaceChartViews* charts = placeChartViews()) charts->clear(m_seriesChart);
     m_seriesNote->setText(QStringLiteral("Sem local estimado."));
     m_seriesPages->setCurrentWidget(m_seriesNote);
-    for (QPushButton* button : {m_reportButton, m_exportButton, m_imageButton}) button->setEnabled(false);
+    showPlaces();
 }
 
-void PlaceWindow::clearCharts()
+std::optional<PlaceEntry> PlaceWindow::currentEntry() const
 {
-    if (PlaceChartViews* charts = placeChartViews()) {
+    if (!m_estimate) return std::nullopt;
+    PlaceEntry entry;
+    entry.name = m_nameBox->text().trimmed();
+    entry.uf = QString::fromStdString(m_estimate->uf);
+    entry.lon = m_estimate->lon;
+    entry.lat = m_estimate->lat;
+    entry.alt = m_estimate->alt;
+    entry.altitudeSuggested = m_altitudeOrigin == AltitudeOrigin::Suggested;
+    entry.area = m_estimate->area;
+    entry.climate = m_estimate->climate;
+    // The first colour no kept place has.
+    while (std::any_of(m_kept.begin(), m_kept.end(), [&](const PlaceEntry& k) { return k.slot == entry.slot; }))
+        ++entry.slot;
+    return entry;
+}
+
+std::vector<PlaceEntry> PlaceWindow::shownPlaces() const
+{
+    std::vector<PlaceEntry> places = m_kept;
+    if (const auto current = currentEntry()) {
+        bool kept = false;
+        for (const PlaceEntry& k : m_kept) kept = kept || k.samePlace(*current);
+        if (!kept) places.push_back(*current);
+    }
+    return places;
+}
+
+// Everything that shows the places side by side: the strip naming them, the climograph, the table,
+// the indices, and the buttons that need a place.
+void PlaceWindow::showPlaces()
+{
+    const std::vector<PlaceEntry> places = shownPlaces();
+    const std::optional<PlaceEntry> current = currentEntry();
+    const bool currentShown = current && !places.empty() && places.back().samePlace(*current) &&
+                              places.size() > m_kept.size();
+    m_comparison->showPlaces(m_kept, currentShown ? &*current : nullptr);
+    showClimate(places);
+    showTable(places);
+    m_indices->showPlaces(places);
+    m_compareButton->setEnabled(currentShown && int(m_kept.size()) + 1 < maxComparedPlaces);
+    m_reportButton->setEnabled(m_estimate.has_value());
+    for (QPushButton* button : {m_exportButton, m_imageButton}) button->setEnabled(!places.empty());
+    updateTabOrder();
+}
+
+void PlaceWindow::compareButton_Click()
+{
+    const std::optional<PlaceEntry> current = currentEntry();
+    if (!current || int(m_kept.size()) + 1 >= maxComparedPlaces) return;
+    for (const PlaceEntry& kept : m_kept)
+        if (kept.samePlace(*current)) return;
+    m_kept.push_back(*current);
+    showPlaces();
+    // On to the next place: its name, typed over the one kept.
+    m_searchBox->setFocus(Qt::ShortcutFocusReason);
+    m_searchBox->selectAll();
+}
+
+void PlaceWindow::removeCompared(int index)
+{
+    if (index < 0 || index >= int(m_kept.size())) return;
+    m_kept.erase(m_kept.begin() + index);
+    showPlaces();
+    // The focus goes on to the next place's button, or to "Comparar".
+    const auto& buttons = m_comparison->removeButtons();
+    if (!buttons.empty())
+        buttons[std::size_t(std::min(index, int(buttons.size()) - 1))]->setFocus(Qt::TabFocusReason);
+    else
+        m_compareButton->setFocus(Qt::TabFocusReason);
+}
+
+void PlaceWindow::showClimate(const std::vector<PlaceEntry>& places)
+{
+    PlaceChartViews* charts = placeChartViews();
+    if (!charts) return;
+    if (places.empty()) {
         charts->clear(m_climograph);
-        charts->clear(m_seriesChart);
+    } else if (places.size() == 1) {
+        const PlaceEntry& place = places.front();
+        charts->showClimograph(m_climograph, place.climate, m_data.accuracy(), place.area, place.title());
+    } else {
+        std::vector<ChartPlace> lines;
+        for (const PlaceEntry& place : places) lines.push_back({place.label(), placeColour(place.slot), place.climate});
+        charts->showComparison(m_climograph, lines, QStringLiteral("Comparação de %1 locais").arg(places.size()));
     }
 }
 
-QString PlaceWindow::placeTitle() const
+// One place: its three kinds, each with the area's error beside it. Several: each kind of every
+// place side by side, the places in the order and colours of the strip that names them.
+void PlaceWindow::showTable(const std::vector<PlaceEntry>& places)
 {
-    if (!m_estimate) return {};
-    const QString name = m_nameBox->text().trimmed();
-    return (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + degrees(m_estimate->lon) +
-           QStringLiteral(", ") + degrees(m_estimate->lat) + QStringLiteral(", ") + coordinateText(m_estimate->alt) +
-           QStringLiteral(" m");
-}
-
-void PlaceWindow::showClimate()
-{
-    if (PlaceChartViews* charts = placeChartViews())
-        charts->showClimograph(m_climograph, m_estimate->climate, m_data.accuracy(), m_estimate->area, placeTitle());
-}
-
-void PlaceWindow::showTable()
-{
-    QStringList headers;
-    for (const int kind : tableKinds) headers << kindName(kind) + QStringLiteral(" (°C)") << QStringLiteral("± erro");
-    m_table->setHorizontalHeaderLabels(headers);
-    QStringList months;
-    for (int month = 1; month <= engine::month_count; ++month)
-        months << qs(engine::month_display_names[std::size_t(month)]);
-    months << QStringLiteral("Ano");
-    m_table->setVerticalHeaderLabels(months);
+    const int count = int(places.size());
+    const bool several = count > 1;
+    m_table->clearContents();
+    m_table->setColumnCount(several ? count * engine::kind_count : 2 * engine::kind_count);
+    if (!several) {
+        QStringList headers;
+        for (const int kind : windowKindOrder) headers << kindName(kind) + QStringLiteral(" (°C)") << QStringLiteral("± erro");
+        m_table->setHorizontalHeaderLabels(headers);
+    }
     const engine::accuracy_table* accuracy = m_data.accuracy();
-    for (int column = 0; column < int(tableKinds.size()); ++column) {
-        const int kind = tableKinds[std::size_t(column)];
-        const auto& values = m_estimate->climate.value[std::size_t(kind)];
-        for (int month = 1; month <= engine::month_count; ++month) {
-            m_table->setItem(month - 1, 2 * column, cell(QString::number(values[std::size_t(month)], 'f', 2)));
-            m_table->setItem(month - 1, 2 * column + 1,
-                             cell(accuracy ? QString::number(accuracy->at(m_estimate->area, kind, month).rmse, 'f', 2)
-                                           : QStringLiteral("—")));
+    for (int p = 0; p < count; ++p) {
+        const PlaceEntry& place = places[std::size_t(p)];
+        for (int k = 0; k < engine::kind_count; ++k) {
+            const int kind = windowKindOrder[std::size_t(k)];
+            const int column = several ? k * count + p : 2 * k;
+            if (several) m_table->setHorizontalHeaderItem(column, placeHeader(place, kindName(kind)));
+            const auto& values = place.climate.value[std::size_t(kind)];
+            for (int month = 1; month <= engine::month_count; ++month) {
+                m_table->setItem(month - 1, column, numberCell(decimalText(values[std::size_t(month)], 2)));
+                if (!several)
+                    m_table->setItem(month - 1, column + 1,
+                                     numberCell(accuracy ? decimalText(accuracy->at(place.area, kind, month).rmse, 2)
+                                                         : QStringLiteral("—")));
+            }
+            m_table->setItem(engine::month_count, column, numberCell(decimalText(place.climate.annual_mean(kind), 2)));
         }
-        m_table->setItem(engine::month_count, 2 * column,
-                         cell(QString::number(m_estimate->climate.annual_mean(kind), 'f', 2)));
-        m_table->setItem(engine::month_count, 2 * column + 1, cell(QString()));
     }
+    fitTableHeight(m_table);
 }
 
 void PlaceWindow::showWarnings()
@@ -241,6 +310,6 @@ void PlaceWindow::showSeries(const engine::coef_table& table)
     m_estimate->series =
         engine::estimate_place_series(table, *anomalies, m_estimate->lon, m_estimate->lat, m_estimate->alt);
     if (PlaceChartViews* charts = placeChartViews())
-        charts->showSeries(m_seriesChart, m_estimate->series, QStringLiteral("Série mensal – ") + placeTitle());
+        charts->showSeries(m_seriesChart, m_estimate->series, QStringLiteral("Série mensal – ") + currentEntry()->title());
     m_seriesPages->setCurrentWidget(m_seriesChart);
 }

@@ -1,23 +1,26 @@
-// place_window.cpp: the window "Estimativa para um local": its controls, and the place set by
-// name, by typing or on the map.
+// place_window.cpp: the window "Estimativa para um local": its controls, the place set by name, by
+// typing or on the map, and the places kept beside it for comparison.
 #include "windows/place/place_window.h"
 
 #include <array>
 #include <cmath>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "engine/app_state.h"
@@ -27,23 +30,20 @@
 #include "toolkit/prompts.h"
 #include "windows/common/coordinate_text.h"
 #include "windows/place/place_chart_views.h"
+#include "windows/place/place_comparison.h"
+#include "windows/place/place_indices.h"
 #include "windows/place/place_map.h"
+#include "windows/place/place_names.h"
 #include "windows/place/place_search.h"
+#include "windows/place/place_tables.h"
 
 namespace {
 
 QPointer<PlaceWindow> g_window;
 
-// A chart view of the charts module, or, when the module cannot be loaded, a note saying so in its
-// place: the table and the exports work without it.
-QWidget* newChartView(QWidget* parent)
+QString qs(std::string_view text)
 {
-    QString problem;
-    if (PlaceChartViews* charts = placeChartViews(&problem)) return charts->createView(parent);
-    auto* note = new QLabel(QStringLiteral("Gráficos indisponíveis: ") + problem, parent);
-    note->setWordWrap(true);
-    note->setAlignment(Qt::AlignCenter);
-    return note;
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 template <class Widget> Widget* named(Widget* widget, const char* name, const QString& accessibleName = {})
@@ -76,6 +76,8 @@ PlaceWindow::PlaceWindow(engine::app_state& state, MainWindowLink& link, QWidget
     setObjectName(QStringLiteral("PlaceWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Ruzerur - 2.0 - Estimativa para um local"));
+    // The spin boxes take and show a decimal comma, as the hints of the boxes ask for one.
+    setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     createControls();
     connectSignals();
     setAltitudeNote();
@@ -97,10 +99,18 @@ void PlaceWindow::createControls()
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(createPlacePanel(), 2);
     layout->addWidget(createResultsPanel(), 3);
-    const std::array<QWidget*, 12> order{m_searchBox,    m_longitudeBox, m_latitudeBox, m_altitudeBox,
-                                         m_nameBox,      m_map,          m_tabs,        m_table,
-                                         m_reportButton, m_exportButton, m_imageButton, m_closeButton};
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+// Tab visits the controls in the order they are made: the place, the map, the tabs and what the
+// tab in view holds, then the buttons. The buttons that take kept places away, made later, come
+// right after the map, as the strip that holds them comes before the tabs.
+void PlaceWindow::updateTabOrder()
+{
+    QWidget* previous = m_map;
+    for (QWidget* remove : m_comparison->removeButtons()) {
+        setTabOrder(previous, remove);
+        previous = remove;
+    }
 }
 
 QWidget* PlaceWindow::createPlacePanel()
@@ -121,9 +131,8 @@ QWidget* PlaceWindow::createPlacePanel()
     m_altitudeBox->setPlaceholderText(QStringLiteral("metros"));
     m_altitudeNote = named(new QLabel(panel), "altitudeNote");
     m_altitudeNote->setWordWrap(true);
-    // Room for the longest note at all times, so the map below does not jump as the note changes.
-    m_altitudeNote->setMinimumHeight(3 * m_altitudeNote->fontMetrics().lineSpacing());
     m_altitudeNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_altitudeNote->installEventFilter(this); // its room follows its width: reserveTextRoom
     m_nameBox = named(new QLineEdit(panel), "nameBox", QStringLiteral("Nome do local no relatório"));
     keepNameOnOneLine(m_nameBox);
     const auto row = [&](const QString& text, QWidget* field) {
@@ -141,6 +150,8 @@ QWidget* PlaceWindow::createPlacePanel()
 
     m_stateLabel = named(new QLabel(panel), "stateLabel");
     m_stateLabel->setWordWrap(true);
+    m_stateLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_stateLabel->installEventFilter(this);
     column->addWidget(m_stateLabel);
     m_map = named(new PlaceMap(m_data.outlines(), panel), "placeMap");
     m_map->setArea(0, &m_data.fitStations());
@@ -157,28 +168,29 @@ QWidget* PlaceWindow::createResultsPanel()
     auto* panel = new QWidget(this);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
-    m_warnings = named(new QLabel(panel), "warnings", QStringLiteral("Avisos sobre a estimativa"));
+    // A screen reader reads the warnings themselves as the panel's name, and hears them change.
+    m_warnings = named(new QLabel(panel), "warnings");
+    m_warnings->setAccessibleDescription(QStringLiteral("Avisos sobre a estimativa"));
     m_warnings->setWordWrap(true);
     m_warnings->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_warnings->setMargin(6);
     column->addWidget(m_warnings);
+    m_comparison = named(new ComparisonBar(panel), "comparisonBar");
+    column->addWidget(m_comparison);
 
     m_tabs = named(new QTabWidget(panel), "tabs");
     auto* climatePage = new QWidget(m_tabs);
     auto* climateColumn = new QVBoxLayout(climatePage);
+    climateColumn->setContentsMargins(4, 4, 4, 4);
     m_climograph = named(newChartView(climatePage), "climograph", QStringLiteral("Climograma"));
+    m_climograph->setFocusPolicy(Qt::NoFocus); // the table beside it holds its numbers
     m_climograph->setMinimumHeight(240);
-    m_table = named(new QTableWidget(engine::month_count + 1, 6, climatePage), "climateTable",
+    m_table = named(newReadOnlyTable(engine::month_count + 1, 0, climatePage), "climateTable",
                     QStringLiteral("Temperaturas mensais e erros"));
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    // Every month and the year in view without scrolling; the chart takes the rest.
-    m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() +
-                            m_table->verticalHeader()->defaultSectionSize() * m_table->rowCount() +
-                            2 * m_table->frameWidth());
-    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QStringList months;
+    for (int month = 1; month <= engine::month_count; ++month)
+        months << qs(engine::month_display_names[std::size_t(month)]);
+    m_table->setVerticalHeaderLabels(months << QStringLiteral("Ano"));
     climateColumn->addWidget(m_climograph, 1);
     climateColumn->addWidget(m_table, 0);
     m_tabs->addTab(climatePage, QStringLiteral("&Climograma"));
@@ -188,19 +200,29 @@ QWidget* PlaceWindow::createResultsPanel()
     m_seriesNote->setWordWrap(true);
     m_seriesNote->setAlignment(Qt::AlignCenter);
     m_seriesChart = named(newChartView(m_seriesPages), "seriesChart", QStringLiteral("Série mensal"));
+    m_seriesChart->setFocusPolicy(Qt::NoFocus);
     m_seriesPages->addWidget(m_seriesNote);
     m_seriesPages->addWidget(m_seriesChart);
     m_tabs->addTab(m_seriesPages, QStringLiteral("&Série"));
+
+    m_indices = named(new PlaceIndicesPage(m_tabs), "indicesPage");
+    m_tabs->addTab(m_indices, QStringLiteral("Ín&dices"));
     column->addWidget(m_tabs, 1);
 
     auto* buttons = new QHBoxLayout;
+    m_compareButton = named(new QPushButton(QStringLiteral("C&omparar"), panel), "compareButton");
+    m_compareButton->setToolTip(QStringLiteral("Mantém este local no gráfico e na tabela para compará-lo com o "
+                                               "próximo escolhido (até %1 locais)")
+                                    .arg(maxComparedPlaces));
     m_reportButton = named(new QPushButton(QStringLiteral("&Relatório"), panel), "reportButton");
     m_reportButton->setToolTip(QStringLiteral("Grava o relatório de todos os meses do local em dados.txt e o mostra"));
     m_exportButton = named(new QPushButton(QStringLiteral("&Exportar CSV..."), panel), "exportButton");
-    m_exportButton->setToolTip(QStringLiteral("Grava a tabela (ou a série, na aba Série) num arquivo CSV"));
+    m_exportButton->setToolTip(
+        QStringLiteral("Grava a tabela da aba visível (com os locais comparados) num arquivo CSV"));
     m_imageButton = named(new QPushButton(QStringLiteral("Salvar &imagem..."), panel), "imageButton");
     m_imageButton->setToolTip(QStringLiteral("Grava o gráfico visível numa imagem PNG"));
     m_closeButton = named(new QPushButton(QStringLiteral("&Fechar"), panel), "closeButton");
+    buttons->addWidget(m_compareButton);
     buttons->addWidget(m_reportButton);
     buttons->addWidget(m_exportButton);
     buttons->addWidget(m_imageButton);
@@ -226,8 +248,59 @@ void PlaceWindow::connectSignals()
     connect(m_reportButton, &QPushButton::clicked, this, &PlaceWindow::reportButton_Click);
     connect(m_exportButton, &QPushButton::clicked, this, &PlaceWindow::exportButton_Click);
     connect(m_imageButton, &QPushButton::clicked, this, &PlaceWindow::imageButton_Click);
+    connect(m_compareButton, &QPushButton::clicked, this, &PlaceWindow::compareButton_Click);
+    connect(m_comparison, &ComparisonBar::removeRequested, this, &PlaceWindow::removeCompared);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+}
+
+// Escape closes the window as a dialog's would, once no control of it has taken the key. A list
+// open over it (the municipalities found, a box's choices) closes first, also when the key reaches
+// the box under the list instead of the list: where the platform does not give the list the
+// keyboard, or a tool types into the control in focus.
+void PlaceWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (QWidget* list = m_search->completer()->popup(); list->isVisible())
+            list->hide();
+        else if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        else
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool PlaceWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == m_altitudeNote || watched == m_stateLabel)) reserveTextRoom();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The altitude note and the state take, at their width, the room of their longest text at all
+// times, no more and no less, so the map below them stays where it is whatever they say (a click on
+// it must not move it under the pointer).
+void PlaceWindow::reserveTextRoom()
+{
+    const auto room = [](QLabel* label, const QStringList& texts) {
+        QLabel probe;
+        probe.setFont(label->font());
+        probe.setWordWrap(true);
+        probe.setMargin(label->margin());
+        int height = 0;
+        for (const QString& text : texts) {
+            probe.setText(text);
+            height = std::max(height, probe.heightForWidth(label->width()));
+        }
+        if (label->height() != height || label->minimumHeight() != height) label->setFixedHeight(height);
+    };
+    room(m_altitudeNote,
+         {altitudeNoteText(AltitudeOrigin::Suggested, false), altitudeNoteText(AltitudeOrigin::None, true)});
+    QStringList states{QStringLiteral("Estado: —")};
+    if (const engine::state_map* map = m_data.states())
+        for (const engine::state_outline& state : map->states())
+            if (state.area > 0) states << stateText(state);
+    room(m_stateLabel, states);
 }
 
 void PlaceWindow::reportProblems()
@@ -244,9 +317,9 @@ void PlaceWindow::pickSeat(int index)
     const engine::municipality& seat = m_data.seats()->places()[std::size_t(index)];
     m_seat = index;
     m_searchBox->setText(seatLabel(seat));
-    m_longitudeBox->setText(coordinateText(seat.seat.lon));
-    m_latitudeBox->setText(coordinateText(seat.seat.lat));
-    m_altitudeBox->setText(seat.alt ? coordinateText(*seat.alt) : QString());
+    m_longitudeBox->setText(coordinateTextWithComma(seat.seat.lon));
+    m_latitudeBox->setText(coordinateTextWithComma(seat.seat.lat));
+    m_altitudeBox->setText(seat.alt ? coordinateTextWithComma(*seat.alt) : QString());
     m_altitudeOrigin = seat.alt ? AltitudeOrigin::Seat : AltitudeOrigin::None;
     m_nameBox->setText(QString::fromStdString(seat.name) + QStringLiteral(" (") + QString::fromStdString(seat.uf) +
                        QLatin1Char(')'));
@@ -260,21 +333,22 @@ void PlaceWindow::pickPlace(double lon, double lat)
     lon = clickPrecision(lon);
     lat = clickPrecision(lat);
     leaveSeat();
-    m_longitudeBox->setText(coordinateText(lon));
-    m_latitudeBox->setText(coordinateText(lat));
-    if (m_nameFromSeat) {
-        m_nameBox->clear();
-        m_nameFromSeat = false;
-    }
+    m_longitudeBox->setText(coordinateTextWithComma(lon));
+    m_latitudeBox->setText(coordinateTextWithComma(lat));
     suggestAltitude(lon, lat);
     updateEstimate();
 }
 
-// The place is no longer the seat found by name: the search box no longer names it.
+// The place is no longer the seat found by name: neither the search box nor the name box names
+// it any more (a name the user typed stays).
 void PlaceWindow::leaveSeat()
 {
     if (m_seat) m_searchBox->clear();
     m_seat.reset();
+    if (m_nameFromSeat) {
+        m_nameBox->clear();
+        m_nameFromSeat = false;
+    }
 }
 
 void PlaceWindow::coordinates_Finished()
@@ -301,7 +375,7 @@ void PlaceWindow::altitudeBox_Finished()
 void PlaceWindow::suggestAltitude(double lon, double lat)
 {
     const auto alt = m_data.suggester().suggest({lon, lat});
-    m_altitudeBox->setText(alt ? coordinateText(std::round(*alt)) : QString());
+    m_altitudeBox->setText(alt ? coordinateTextWithComma(std::round(*alt)) : QString());
     m_altitudeOrigin = alt ? AltitudeOrigin::Suggested : AltitudeOrigin::None;
     setAltitudeNote();
 }
@@ -311,28 +385,35 @@ void PlaceWindow::setAltitudeNote()
     QFont font = m_altitudeBox->font();
     font.setItalic(m_altitudeOrigin == AltitudeOrigin::Suggested);
     m_altitudeBox->setFont(font);
-    QString note;
-    switch (m_altitudeOrigin) {
+    m_altitudeNote->setText(altitudeNoteText(m_altitudeOrigin, m_seat.has_value()));
+}
+
+QString PlaceWindow::altitudeNoteText(AltitudeOrigin origin, bool seat) const
+{
+    switch (origin) {
     case AltitudeOrigin::Suggested: {
-        note = QStringLiteral("Altitude aproximada, das altitudes conhecidas mais próximas");
+        QString note = QStringLiteral("Altitude aproximada, das altitudes conhecidas mais próximas");
         if (const engine::accuracy_table* accuracy = m_data.accuracy())
             note += QStringLiteral(": erro típico de %1 m, até %2 m em 9 de cada 10 locais")
                         .arg(std::lround(accuracy->altitude.median))
                         .arg(std::lround(accuracy->altitude.p90));
-        note += QStringLiteral(". Corrija-a se souber a do local.");
-        break;
+        return note + QStringLiteral(". Corrija-a se souber a do local.");
     }
     case AltitudeOrigin::Seat:
-        note = QStringLiteral("Altitude da sede do município (IBGE).");
-        break;
+        return QStringLiteral("Altitude da sede do município (IBGE).");
     case AltitudeOrigin::None:
-        note = m_seat ? QStringLiteral("Altitude da sede desconhecida: digite-a.") : QString();
-        break;
+        return seat ? QStringLiteral("Altitude da sede desconhecida: digite-a.") : QString();
     case AltitudeOrigin::Typed:
-        note = QStringLiteral("Altitude digitada.");
         break;
     }
-    m_altitudeNote->setText(note);
+    return QStringLiteral("Altitude digitada.");
+}
+
+QString PlaceWindow::stateText(const engine::state_outline& state)
+{
+    return QStringLiteral("Estado: ") + QString::fromStdString(state.name) + QStringLiteral(" (") +
+           QString::fromStdString(state.abbreviation) + QStringLiteral(")\n") +
+           qs(engine::area_table.at(std::size_t(state.area)).display_name);
 }
 
 QString PlaceWindow::boxesKey() const

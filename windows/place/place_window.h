@@ -1,9 +1,10 @@
 // place_window.h: the window "Estimativa para um local": one place, found by name or on the map,
-// with its twelve months as a climograph and a table, its series as a chart, and how far to trust
-// each number.
+// with its twelve months as a climograph and a table, its series as a chart, its agronomic indices,
+// how far to trust each number, and up to three other places kept beside it for comparison.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QPointF>
@@ -11,6 +12,7 @@
 
 #include "engine/place_climate.h"
 #include "windows/place/place_data.h"
+#include "windows/place/place_entry.h"
 
 QT_BEGIN_NAMESPACE
 class QLabel;
@@ -24,7 +26,9 @@ QT_END_NAMESPACE
 namespace engine {
 struct app_state;
 }
+class ComparisonBar;
 class MainWindowLink;
+class PlaceIndicesPage;
 class PlaceMap;
 class PlaceSearch;
 
@@ -53,12 +57,24 @@ public:
     struct Estimate
     {
         int area = 0;
+        std::string uf; ///< the abbreviation of its state
         double lon = 0, lat = 0, alt = 0;
         engine::monthly_climate climate;
         engine::place_checks checks;
         std::vector<engine::series_month> series; ///< empty when the series is not shown
     };
     const std::optional<Estimate>& estimate() const { return m_estimate; }
+
+    /// The places kept for comparison ("Comparar"), in the order they were kept.
+    const std::vector<PlaceEntry>& comparedPlaces() const { return m_kept; }
+
+    /// The places the climograph, the table and the indices show: the kept ones, then the place in
+    /// view unless it is one of them.
+    std::vector<PlaceEntry> shownPlaces() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class AltitudeOrigin { None, Typed, Seat, Suggested };
@@ -74,18 +90,24 @@ private:
     void reportButton_Click();
     void exportButton_Click();
     void imageButton_Click();
+    void compareButton_Click();
+    void removeCompared(int index);
 
     void leaveSeat();
     void suggestAltitude(double lon, double lat);
     void setAltitudeNote();
+    QString altitudeNoteText(AltitudeOrigin origin, bool seat) const;
+    static QString stateText(const engine::state_outline& state);
     void updateEstimate();
     void showNoEstimate(const QString& why, bool clearState = true);
-    void showClimate();
-    void showTable();
+    void showPlaces();
+    void showClimate(const std::vector<PlaceEntry>& places);
+    void showTable(const std::vector<PlaceEntry>& places);
     void showWarnings();
     void showSeries(const engine::coef_table& table);
-    void clearCharts();
-    QString placeTitle() const;
+    std::optional<PlaceEntry> currentEntry() const;
+    void reserveTextRoom();
+    void updateTabOrder();
     QString boxesKey() const;
 
     engine::app_state& m_state;
@@ -96,6 +118,7 @@ private:
     std::optional<int> m_seat;   ///< the seat the coordinates are those of
     bool m_nameFromSeat = false; ///< the name box holds the seat's name, not the user's
     QString m_estimatedKey;      ///< the boxes' texts last estimated
+    std::vector<PlaceEntry> m_kept; ///< the places kept for comparison
 
     QLineEdit* m_searchBox = nullptr;
     PlaceSearch* m_search = nullptr;
@@ -107,12 +130,15 @@ private:
     QLabel* m_stateLabel = nullptr;
     PlaceMap* m_map = nullptr;
     QLabel* m_warnings = nullptr;
+    ComparisonBar* m_comparison = nullptr;
     QTabWidget* m_tabs = nullptr;
     QWidget* m_climograph = nullptr; ///< a chart view of the charts module, or a note when it is missing
     QTableWidget* m_table = nullptr;
     QStackedWidget* m_seriesPages = nullptr;
     QLabel* m_seriesNote = nullptr;
     QWidget* m_seriesChart = nullptr;
+    PlaceIndicesPage* m_indices = nullptr;
+    QPushButton* m_compareButton = nullptr;
     QPushButton* m_reportButton = nullptr;
     QPushButton* m_exportButton = nullptr;
     QPushButton* m_imageButton = nullptr;

@@ -1,0 +1,89 @@
+// grid_estimates.h: the estimates of every cell of a grid (a month, or a figure of the year, of
+// one kind), and the zoning of a grid: the cells whose estimates lie between given limits, with
+// their area by state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/coefficients.h"
+#include "engine/fit_quality.h"
+#include "engine/grid.h"
+
+namespace engine {
+
+/// What an estimate of a kind covers: a month 1..12, or one of these figures of the twelve.
+inline constexpr int year_mean_period = 13;     ///< the mean of the twelve months
+inline constexpr int coldest_month_period = 14; ///< the lowest of the twelve months, place by place
+inline constexpr int warmest_month_period = 15; ///< the highest of the twelve months
+inline constexpr int period_count = 15;
+
+/// Names of the periods 1..15 as the windows show them; element 0 is unused.
+inline constexpr std::array<std::string_view, period_count + 1> period_display_names{
+    "",        "Janeiro",  "Fevereiro", "Março",       "Abril",         "Maio",           "Junho",
+    "Julho",   "Agosto",   "Setembro",  "Outubro",     "Novembro",      "Dezembro",       "Ano (média)",
+    "Mês mais frio", "Mês mais quente"};
+
+/// The coefficients of the three areas, months side by side; element 0 unused.
+using area_model_set = std::array<model_by_month, area_count + 1>;
+
+/// The coefficient files of the three areas in dir. @throws data_error as load_coefficients.
+area_model_set load_area_models(const std::filesystem::path& dir);
+
+/// The cells of a grid with what their estimates need, row after row.
+struct grid_cells
+{
+    grid_geometry geometry;
+    std::vector<float> alt;          ///< metres, as the estimates take it
+    std::vector<std::uint8_t> state; ///< 0: no estimate (at sea, outside the nine states, no altitude); else 1 + index in the state map
+    std::vector<std::uint8_t> area;  ///< the area 1..3 of the cell's state, 0 where state is 0
+};
+
+/// Value of a cell without an estimate in the layers below.
+inline constexpr float no_estimate = std::numeric_limits<float>::quiet_NaN();
+
+/// The estimate of kind 1..3 over period 1..15 at every cell, into out (one value per cell, NaN
+/// where there is no estimate). A cell's value is the one estimate_place gives at the cell's
+/// centre and altitude (a figure of the year: of its twelve months), as a float.
+void estimate_layer(const grid_cells& cells, const area_model_set& models, int kind, int period, std::span<float> out);
+
+/// The cross-validated error (°C) of the surface estimate of kind over period in area 1..3: the
+/// month's, the mean of the twelve months' for the year, and for the coldest or warmest month
+/// that of the month that is coldest or warmest at the place (month_at: 1..12, 0 when unknown,
+/// then the mean of the twelve).
+double surface_error(const accuracy_table& accuracy, int area, int kind, int period, int month_at = 0);
+
+/// The month 1..12 whose estimate of kind is lowest (coldest) or highest at a place.
+int extreme_month(const model_by_month& model, int kind, bool coldest, double lon, double lat, double alt);
+
+/// One condition of a zoning query: the estimate of kind over period between low and high °C,
+/// both included.
+struct zoning_condition
+{
+    int kind = 1;
+    int period = year_mean_period;
+    double low = 0;
+    double high = 0;
+};
+
+/// What a zoning query found.
+struct zoning_result
+{
+    std::vector<std::uint8_t> meets; ///< per cell: 1 when every condition holds
+    std::vector<double> km2;         ///< by state: 1 + index in the state map, as grid_cells::state
+    double total_km2 = 0;
+    std::size_t cells = 0; ///< cells that meet the conditions
+};
+
+/// The cells of cells whose layers meet every condition: layers[i] holds the estimates of
+/// conditions[i] (estimate_layer), one per cell. Areas are those of the cells on the ellipsoid,
+/// summed by state. @throws std::invalid_argument when the sizes disagree.
+zoning_result zone(const grid_cells& cells, std::span<const zoning_condition> conditions,
+                   std::span<const std::span<const float>> layers, std::size_t state_count);
+
+} // namespace engine

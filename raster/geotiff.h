@@ -1,0 +1,55 @@
+// geotiff.h: a grid of estimates written as a GeoTIFF through GDAL: longitude and latitude
+// (EPSG:4326), Float32, one band per layer with its name as the band's description and a no-data
+// value, tiled and compressed. It is written a window at a time into a temporary file beside the
+// target, which takes the target's name only once it is whole: a failure leaves no file of its
+// own and the target as it was.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/grid.h"
+
+namespace raster {
+
+/// The value of the cells without an estimate.
+inline constexpr float geotiff_no_data = -9999;
+
+/// Width and height of the file's tiles, in cells.
+inline constexpr int geotiff_tile = 256;
+
+class geotiff_writer
+{
+public:
+    /// Bands named band_names (at least one), of the cells of grid; metadata are name-value
+    /// pairs kept in the file (where the numbers come from). @throws raster_error when the target
+    /// exists and is not a regular file (a folder, a pipe), or the temporary file cannot be made.
+    geotiff_writer(const std::filesystem::path& target, const engine::grid_geometry& grid,
+                   const std::vector<std::string>& band_names,
+                   const std::vector<std::pair<std::string, std::string>>& metadata = {});
+    ~geotiff_writer();
+    geotiff_writer(const geotiff_writer&) = delete;
+    geotiff_writer& operator=(const geotiff_writer&) = delete;
+
+    /// Writes the cells column .. column + columns − 1, row .. row + rows − 1 of every band: values
+    /// holds one band after the other, each row after row; NaN is a cell without an estimate (it
+    /// becomes geotiff_no_data in values). @throws raster_error when GDAL cannot write them.
+    void write(int column, int row, int columns, int rows, std::span<float> values);
+
+    /// Hands the blocks GDAL keeps in memory to the file (between rows of tiles, to bound memory).
+    /// @throws raster_error when they cannot be written.
+    void flush();
+
+    /// Closes the file, flushes it to the disk and renames it over the target.
+    /// @throws raster_error when any of this fails; the temporary file is then removed.
+    void commit();
+
+private:
+    struct parts;
+    std::unique_ptr<parts> m;
+};
+
+} // namespace raster

@@ -1,0 +1,230 @@
+// Tests of ruzerur-cli grade: the GeoTIFF read back by GDAL against ruzerur-cli pontos and the
+// engine at its cells, its bands and georeference, and the bad rasters it refuses without leaving
+// a file.
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <sstream>
+
+#include <gdal_priv.h>
+#include <gdal_utils.h>
+#include <ogr_spatialref.h>
+
+#include "cli_test_support.h"
+#include "engine/coefficients.h"
+#include "engine/grid_estimates.h"
+
+namespace {
+
+using namespace cli_test;
+namespace fs = std::filesystem;
+
+class CliGrid : public cli_fixture
+{
+protected:
+    void SetUp() override
+    {
+        cli_fixture::SetUp();
+        for (const char* file : {"ne_etopo5.bil", "ne_etopo5.hdr", "ne_etopo5.prj"})
+            fs::copy_file(shipped_data_dir() / file, data / file);
+        GDALAllRegister();
+    }
+
+    static GDALDatasetUniquePtr open(const fs::path& path)
+    {
+        return GDALDatasetUniquePtr(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+    }
+
+    // The files in dir but the program's folder.
+    std::vector<std::string> left_in_dir() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string()[0] != '.' && entry.path().filename() != "bin")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(CliGrid, LandCellsAreTheEstimatesOfPontosAtTheirCentresAndTheSeaHasNone)
+{
+    const run_result r = run({"grade", "--saida", "grade.tif"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const GDALDatasetUniquePtr out = open(dir / "grade.tif"), dem = open(data / "ne_etopo5.bil");
+    ASSERT_TRUE(out && dem);
+    ASSERT_EQ(out->GetRasterCount(), 36);
+    double gt[6], dem_gt[6];
+    ASSERT_EQ(out->GetGeoTransform(gt), CE_None);
+    ASSERT_EQ(dem->GetGeoTransform(dem_gt), CE_None);
+    EXPECT_EQ(gt[1], dem_gt[1]) << "the raster's own cells";
+    const int columns = out->GetRasterXSize(), rows = out->GetRasterYSize();
+    std::vector<std::vector<float>> bands(36, std::vector<float>(std::size_t(columns) * std::size_t(rows)));
+    for (int b = 0; b < 36; ++b)
+        ASSERT_EQ(out->GetRasterBand(b + 1)->RasterIO(GF_Read, 0, 0, columns, rows, bands[std::size_t(b)].data(),
+                                                      columns, rows, GDT_Float32, 0, 0),
+                  CE_None);
+
+    // 200 cells with estimates, at random; their centres and the raster's altitude there.
+    std::vector<std::size_t> land;
+    for (std::size_t i = 0; i < bands[0].size(); ++i)
+        if (bands[0][i] != -9999) land.push_back(i);
+    ASSERT_GT(land.size(), 15000u);
+    std::mt19937 random(22);
+    std::shuffle(land.begin(), land.end(), random);
+    land.resize(200);
+    std::string table = "lon,lat,alt,nome\r\n";
+    struct cell
+    {
+        std::size_t index;
+        double lon, lat, alt;
+    };
+    std::vector<cell> cells;
+    for (std::size_t i : land) {
+        const int c = int(i % std::size_t(columns)), row = int(i / std::size_t(columns));
+        const double lon = gt[0] + (c + 0.5) * gt[1], lat = gt[3] + (row + 0.5) * gt[5];
+        const int dem_c = int(std::lround((lon - dem_gt[0]) / dem_gt[1] - 0.5));
+        const int dem_r = int(std::lround((lat - dem_gt[3]) / dem_gt[5] - 0.5));
+        float alt = 0;
+        ASSERT_EQ(dem->GetRasterBand(1)->RasterIO(GF_Read, dem_c, dem_r, 1, 1, &alt, 1, 1, GDT_Float32, 0, 0), CE_None);
+        alt = std::max(alt, 0.0f); // the sea floor within the coast is taken at sea level
+        cells.push_back({i, lon, lat, alt});
+        char line[128];
+        std::snprintf(line, sizeof line, "%.17g,%.17g,%.9g,c%zu\r\n", lon, lat, double(alt), i);
+        table += line;
+    }
+    const run_result points = run({"pontos", "-"}, table);
+    ASSERT_EQ(points.status, 0) << points.err;
+    std::istringstream lines(points.out);
+    std::string line;
+    std::getline(lines, line); // the header
+    const engine::area_model_set models = engine::load_area_models(data);
+    for (const cell& c : cells) {
+        ASSERT_TRUE(std::getline(lines, line));
+        const std::vector<std::string> fields = split(line, ',');
+        ASSERT_GE(fields.size(), 42u) << line;
+        const int area = std::stoi(fields[4]);
+        const auto estimates = engine::estimate_place(models[std::size_t(area)], c.lon, c.lat, c.alt);
+        for (int b = 0; b < 36; ++b) {
+            const float value = bands[std::size_t(b)][c.index];
+            // The table's two decimals, and the engine's own number as a float.
+            EXPECT_NEAR(value, std::stod(fields[6 + std::size_t(b)]), 0.005 + 1e-5) << line << " band " << b + 1;
+            EXPECT_EQ(value, float(estimates[std::size_t(1 + b / 12)][std::size_t(1 + b % 12)])) << line;
+        }
+    }
+
+    // The Atlantic off Natal, and Tocantins beyond Maranhão: no estimate.
+    for (const auto& [lon, lat] : {std::pair{-34.6, -4.0}, std::pair{-48.6, -7.5}}) {
+        const int c = int((lon - gt[0]) / gt[1]), row = int((lat - gt[3]) / gt[5]);
+        EXPECT_EQ(bands[20][std::size_t(row) * std::size_t(columns) + std::size_t(c)], -9999.0f) << lon << ", " << lat;
+    }
+}
+
+TEST_F(CliGrid, GdalinfoShowsTheSystemTheBandsAndTheNoDataValue)
+{
+    ASSERT_EQ(run({"grade", "--passo", "0.25", "--saida", "grade.tif"}).status, 0);
+    const GDALDatasetUniquePtr out = open(dir / "grade.tif");
+    ASSERT_TRUE(out);
+    GDALInfoOptions* options = GDALInfoOptionsNew(nullptr, nullptr);
+    char* info = GDALInfo(GDALDataset::ToHandle(out.get()), options);
+    const std::string text = info;
+    CPLFree(info);
+    GDALInfoOptionsFree(options);
+    EXPECT_NE(text.find("ID[\"EPSG\",4326]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Pixel Size = (0.250000000000000,-0.250000000000000)"), std::string::npos) << text;
+    std::size_t at = 0;
+    for (const char* kind : {"tmed", "tmax", "tmin"})
+        for (int month = 1; month <= 12; ++month) {
+            char description[32];
+            std::snprintf(description, sizeof description, "Description = %s_%02d", kind, month);
+            at = text.find(description, at);
+            ASSERT_NE(at, std::string::npos) << description << " in order";
+            EXPECT_NE(text.find("NoData Value=-9999", at), std::string::npos);
+        }
+}
+
+TEST_F(CliGrid, MonthKindAndStepChooseTheBandsAndCells)
+{
+    struct request
+    {
+        std::vector<std::string> options;
+        std::vector<std::string> bands;
+    };
+    for (const request& q : {request{{"--mes", "3", "--tipo", "tmin"}, {"tmin_03"}},
+                             request{{"--mes", "12"}, {"tmed_12", "tmax_12", "tmin_12"}},
+                             request{{"--tipo", "tmax", "--passo", "0.05"}, {}}}) {
+        std::vector<std::string> args{"grade", "--saida", "g.tif"};
+        args.insert(args.end(), q.options.begin(), q.options.end());
+        const run_result r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const GDALDatasetUniquePtr out = open(dir / "g.tif");
+        ASSERT_TRUE(out);
+        if (q.bands.empty()) {
+            ASSERT_EQ(out->GetRasterCount(), 12);
+            EXPECT_STREQ(out->GetRasterBand(12)->GetDescription(), "tmax_12");
+            double gt[6];
+            out->GetGeoTransform(gt);
+            EXPECT_NEAR(gt[1], 0.05, 1e-12);
+            EXPECT_NEAR(gt[0] / 0.05, std::round(gt[0] / 0.05), 1e-6) << "cells on multiples of the step";
+            continue;
+        }
+        ASSERT_EQ(out->GetRasterCount(), int(q.bands.size()));
+        for (std::size_t b = 0; b < q.bands.size(); ++b)
+            EXPECT_EQ(out->GetRasterBand(int(b) + 1)->GetDescription(), q.bands[b]);
+    }
+}
+
+TEST_F(CliGrid, BadRastersGetTheirReasonAndLeaveNoFile)
+{
+    const auto geotiff = [&](const char* name, const std::vector<double>& transform, float height) {
+        GDALDatasetUniquePtr ds(
+            GetGDALDriverManager()->GetDriverByName("GTiff")->Create((dir / name).c_str(), 40, 40, 1, GDT_Float32, nullptr));
+        if (!transform.empty()) {
+            ds->SetGeoTransform(const_cast<double*>(transform.data()));
+            OGRSpatialReference wgs84;
+            wgs84.importFromEPSG(4326);
+            ds->SetSpatialRef(&wgs84);
+        }
+        std::vector<float> values(1600, height);
+        EXPECT_EQ(ds->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, 40, 40, values.data(), 40, 40, GDT_Float32, 0, 0),
+                  CE_None);
+    };
+    write_file(dir / "texto.tif", "não é um raster\n");
+    geotiff("sem_geo.tif", {}, 300);
+    geotiff("europa.tif", {10, 0.1, 0, 50, 0, -0.1}, 300);
+    geotiff("pes.tif", {-41, 0.1, 0, -5, 0, -0.1}, 8000);
+    write_file(dir / "antigo.tif", "o arquivo antigo");
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"texto.tif", "não é um raster de elevação"},
+        {"sem_geo.tif", "não tem georreferência"},
+        {"europa.tif", "fora do Nordeste"},
+        {"pes.tif", "altitude de 8000 m em terra"},
+        {"falta.tif", "arquivo não encontrado"},
+    };
+    for (const auto& [file, reason] : cases) {
+        const run_result r = run({"grade", "--dem", file, "--saida", "antigo.tif"});
+        EXPECT_EQ(r.status, 1) << file;
+        EXPECT_NE(r.err.find("ruzerur-cli: " + file + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+        EXPECT_EQ(read_file(dir / "antigo.tif"), "o arquivo antigo") << file;
+        ASSERT_EQ(run({"grade", "--dem", file, "--saida", "novo.tif"}).status, 1);
+    }
+    EXPECT_EQ(left_in_dir(), (std::vector<std::string>{"antigo.tif", "europa.tif", "pes.tif", "sem_geo.tif", "texto.tif"}))
+        << "no output and no temporary file";
+}
+
+TEST_F(CliGrid, ACommandLineGradeCannotRunIsAUsageError)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"grade"}, {"grade", "--saida", "-"}, {"grade", "--passo", "x", "--saida", "g.tif"},
+          {"grade", "--passo", "0", "--saida", "g.tif"}, {"grade", "--tipo", "tmedia", "--saida", "g.tif"},
+          {"grade", "--area", "1", "--saida", "g.tif"}, {"pontos", "--dem", "x.tif"}, {"grade", "x.tif", "--saida", "g.tif"}}) {
+        const run_result r = run(args);
+        EXPECT_EQ(r.status, 2) << args.back() << ": " << r.err;
+        EXPECT_NE(r.err.find("Veja ruzerur-cli --help."), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(dir / "g.tif"));
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+// map_window_test.cpp: the window "Mapa de temperatura" on the shipped data, opened from the main
+// window: its shading against the engine, the zoning's area, the picture and the GeoTIFF it
+// writes, a bad elevation raster, and its keys and names.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include <gdal_priv.h>
+
+#include "engine/coefficients.h"
+#include "engine/fit_quality.h"
+#include "engine/grid_estimates.h"
+#include "tests/viewer/fake_prompts.h"
+#include "tests/viewer/required_child.h"
+#include "windows/main_window.h"
+#include "windows/map/map_canvas.h"
+#include "windows/map/map_window.h"
+#include "windows/place/place_window.h"
+
+namespace {
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+} // namespace
+
+class MapWindowTest final : public QObject
+{
+    Q_OBJECT
+
+private:
+    template <class T = QWidget> T* control(const char* name) const { return requiredChild<T>(m_window, name); }
+    std::filesystem::path appDir() const { return m_dir->path().toStdString(); }
+    MapCanvas* canvas() const { return control<MapCanvas>("mapCanvas"); }
+
+    // The engine's estimate of the scene's layer at a cell of the map: its centre, its altitude.
+    float engineValue(int column, int row) const
+    {
+        const engine::grid_cells& cells = m_window->scene().cells();
+        const std::size_t i = std::size_t(row) * std::size_t(cells.geometry.columns) + std::size_t(column);
+        const MapLayer layer = m_window->scene().layer();
+        const auto months = engine::estimate_place(m_models[cells.area[i]], cells.geometry.lon(column),
+                                                   cells.geometry.lat(row), cells.alt[i])[std::size_t(layer.kind)];
+        return float(months[std::size_t(layer.period)]);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakePrompts m_prompts;
+    std::unique_ptr<Form1> m_form;
+    MapWindow* m_window = nullptr;
+    engine::area_model_set m_models{};
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        const QDir shipped(QStringLiteral(SHIPPED_DATA_DIR));
+        for (const QString& name : shipped.entryList(QDir::Files))
+            QVERIFY(QFile::copy(shipped.filePath(name), m_dir->filePath(name)));
+        m_models = engine::load_area_models(appDir());
+        m_prompts = FakePrompts{};
+        setPrompts(&m_prompts);
+        m_form = std::make_unique<Form1>(appDir());
+        m_form->show();
+        m_form->findChild<QAction*>(QStringLiteral("mapa"))->trigger();
+        m_window = openedMapWindow();
+        QVERIFY(m_window);
+        m_window->resize(1200, 900);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanup()
+    {
+        m_form.reset(); // the map window goes with it
+        setPrompts(nullptr);
+        m_dir.reset();
+    }
+
+    void opensFromEstimativasBeforeTheOnePlaceItem()
+    {
+        const auto* estima = m_form->findChild<QMenu*>(QStringLiteral("estima"));
+        QStringList items;
+        for (const QAction* a : estima->actions()) items << a->text();
+        QCOMPARE(items, (QStringList{QStringLiteral("Postos convencionais"), QStringLiteral("Pontos específicos"),
+                                     QStringLiteral("Estima série para uma localidade"),
+                                     QStringLiteral("Mapa (zoneamento)"), QStringLiteral("Um local (climograma)")}));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Ruzerur - 2.0 - Mapa de temperatura"));
+        QVERIFY2(m_prompts.messages.isEmpty(), "every data file was read");
+        QVERIFY(m_window->scene().hasGrid());
+        QVERIFY(control<QLabel>("elevationLabel")->text().startsWith(QStringLiteral("ne_etopo5.bil")));
+        m_form->findChild<QAction*>(QStringLiteral("mapa"))->trigger();
+        QCOMPARE(openedMapWindow(), m_window);
+    }
+
+    void theShadingIsTheEnginesEstimateOfEachPlace()
+    {
+        control<QComboBox>("periodBox")->setCurrentIndex(2); // Março
+        control<QComboBox>("kindBox")->setCurrentIndex(1);   // T-Max
+        control<QCheckBox>("isolinesCheck")->setChecked(false);
+        control<QCheckBox>("stationsCheck")->setChecked(false);
+        QCOMPARE(m_window->scene().layer(), (MapLayer{2, 3}));
+        // Cells twelve pixels wide, around Campina Grande.
+        MapCanvas* map = canvas();
+        const engine::grid_geometry& g = m_window->scene().cells().geometry;
+        map->zoomBy(12 / g.step_x / map->view().pixelsPerDegree, map->view().toPixel(-35.9, -7.2));
+        map->panBy(map->rect().center() - map->view().toPixel(-35.9, -7.2));
+        const QImage shown = map->grab().toImage();
+        const ColourScale& scale = *m_window->scene().scale();
+        int checked = 0;
+        for (const auto& [lon, lat] : {std::pair{-35.9, -7.2}, std::pair{-36.1, -7.1}, std::pair{-35.7, -7.35}}) {
+            const auto cell = g.cell_at(lon, lat);
+            QVERIFY(cell);
+            const float expected = engineValue(cell->first, cell->second);
+            QCOMPARE(m_window->scene().probe(lon, lat).value, expected);
+            // At the centre of the cell the screen shows the scale's colour of that value.
+            const QPoint pixel = map->view().toPixel(g.lon(cell->first), g.lat(cell->second)).toPoint();
+            const QRgb colour = shown.pixel(pixel * shown.devicePixelRatio());
+            QVERIFY2(channelDistance(colour, scale.colour(expected, m_window->scene().low(), m_window->scene().high())) <= 6,
+                     qPrintable(QStringLiteral("%1, %2").arg(lon).arg(lat)));
+            ++checked;
+        }
+        QCOMPARE(checked, 3);
+        // The status bar tells the place under the pointer: its altitude, value and error.
+        const QPointF at = map->view().toPixel(-35.9, -7.2);
+        QMouseEvent move(QEvent::MouseMove, at, map->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(map, &move);
+        const QString status = control<QLabel>("pointerText")->text();
+        QVERIFY2(status.startsWith(QStringLiteral("Lon -35.9")) && status.contains(QStringLiteral("T-Max, Março: ")) && status.contains(QStringLiteral(" ± ")) &&
+                     status.contains(QStringLiteral("(PB, área 2)")),
+                 qPrintable(status));
+    }
+
+    void theZoningsAreaIsItsCellsAreasOnTheEllipsoid()
+    {
+        auto* zoning = control<QGroupBox>("zoningBox");
+        zoning->setChecked(true);
+        control<QComboBox>("condition1Kind")->setCurrentIndex(0);
+        control<QComboBox>("condition1Period")->setCurrentIndex(engine::year_mean_period - 1);
+        control<QDoubleSpinBox>("condition1Low")->setValue(20);
+        control<QDoubleSpinBox>("condition1High")->setValue(24);
+        control<QCheckBox>("secondCheck")->setChecked(true);
+        control<QComboBox>("condition2Kind")->setCurrentIndex(2);
+        control<QComboBox>("condition2Period")->setCurrentIndex(engine::coldest_month_period - 1);
+        control<QDoubleSpinBox>("condition2Low")->setValue(15);
+        control<QDoubleSpinBox>("condition2High")->setValue(19);
+        const engine::zoning_result* result = m_window->scene().zoning();
+        QVERIFY(result);
+
+        // Counted here: every cell whose two estimates lie in the ranges, times its area.
+        const engine::grid_cells& cells = m_window->scene().cells();
+        const engine::grid_geometry& g = cells.geometry;
+        double km2 = 0;
+        std::size_t count = 0;
+        for (int r = 0; r < g.rows; ++r)
+            for (int c = 0; c < g.columns; ++c) {
+                const std::size_t i = std::size_t(r) * std::size_t(g.columns) + std::size_t(c);
+                if (cells.area[i] == 0) continue;
+                const auto place = engine::estimate_place(m_models[cells.area[i]], g.lon(c), g.lat(r), cells.alt[i]);
+                double mean = 0, coldest = 1e9;
+                for (int m = 1; m <= 12; ++m) {
+                    mean += place[1][std::size_t(m)] / 12;
+                    coldest = std::min(coldest, place[3][std::size_t(m)]);
+                }
+                if (mean < 20 || mean > 24 || coldest < 15 || coldest > 19) continue;
+                ++count;
+                const double north = g.north - r * g.step_y, south = north - g.step_y;
+                // The cell's area on the ellipsoid, from its latitudes (WGS 84, by the authalic sphere).
+                const double e2 = 0.00669437999014, a = 6378.137, rad = M_PI / 180;
+                const auto q = [&](double lat) {
+                    const double s = std::sin(lat * rad), e = std::sqrt(e2);
+                    return (1 - e2) * (s / (1 - e2 * s * s) - std::log((1 - e * s) / (1 + e * s)) / (2 * e));
+                };
+                km2 += a * a * g.step_x * rad * (q(north) - q(south)) / 2;
+            }
+        QVERIFY(count > 500);
+        QVERIFY2(std::abs(double(result->cells) - double(count)) <= 0.01 * double(count),
+                 qPrintable(QStringLiteral("%1 against %2").arg(result->cells).arg(count)));
+        QVERIFY2(std::abs(result->total_km2 - km2) <= 0.01 * km2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(result->total_km2).arg(km2)));
+        // The table lists the states where any cell meets the query and the total, last.
+        auto* table = control<QTableWidget>("zoningTable");
+        QCOMPARE(table->item(table->rowCount() - 1, 0)->text(), QStringLiteral("Total"));
+        const QString total = table->item(table->rowCount() - 1, 1)->text();
+        QCOMPARE(total, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(result->total_km2, 'f', 0));
+        QVERIFY(control<QLabel>("zoningNote")->text().startsWith(QString::number(result->cells)));
+
+        zoning->setChecked(false);
+        QVERIFY(!m_window->scene().zoning());
+        QCOMPARE(table->rowCount(), 0);
+    }
+
+    void savesThePictureWithItsLegendAndTheGeoTiffOfTheLayer()
+    {
+        control<QGroupBox>("zoningBox")->setChecked(true);
+        const QString png = m_dir->filePath(QStringLiteral("mapa"));
+        m_prompts.fileName = png;
+        control<QPushButton>("imageButton")->click();
+        QVERIFY2(m_prompts.messages.isEmpty(), m_prompts.messages.isEmpty() ? "" : qPrintable(m_prompts.messages[0].text));
+        QImage picture(png + QStringLiteral(".png"));
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), (QSize(canvas()->width(), canvas()->height() + 90) * 2));
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 7)
+            for (int x = 0; x < picture.width(); x += 7) colours.insert(picture.pixel(x, y));
+        QVERIFY2(colours.size() > 200, "not blank");
+        // The legend's bar holds the ends of the scale, in the upper right corner of the map; the
+        // map itself only the colours of its estimates, none of them at the scale's ends.
+        const ColourScale& scale = *m_window->scene().scale();
+        QSet<QRgb> low, high;
+        for (int i = 0; i < 8; ++i) {
+            low.insert(scale.entry(i));
+            high.insert(scale.entry(255 - i));
+        }
+        int lowest = 0, highest = 0;
+        for (int y = 0; y < picture.height() / 2; ++y)
+            for (int x = picture.width() * 2 / 3; x < picture.width(); ++x) {
+                lowest += low.contains(picture.pixel(x, y));
+                highest += high.contains(picture.pixel(x, y));
+            }
+        QVERIFY2(lowest > 20 && highest > 20, qPrintable(QStringLiteral("%1 %2").arg(lowest).arg(highest)));
+
+        const QString tif = m_dir->filePath(QStringLiteral("mapa.tif"));
+        m_prompts.fileName = tif;
+        control<QPushButton>("geotiffButton")->click();
+        QVERIFY(m_prompts.messages.isEmpty());
+        GDALAllRegister();
+        GDALDatasetUniquePtr ds(GDALDataset::Open(tif.toUtf8().constData(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+        QVERIFY(ds);
+        QCOMPARE(ds->GetRasterCount(), 2);
+        QCOMPARE(QString::fromUtf8(ds->GetRasterBand(1)->GetDescription()), QStringLiteral("tmed_ano"));
+        QCOMPARE(QString::fromUtf8(ds->GetRasterBand(2)->GetDescription()), QStringLiteral("zoneamento"));
+        const engine::grid_geometry& g = m_window->scene().cells().geometry;
+        QCOMPARE(ds->GetRasterXSize(), g.columns);
+        std::vector<float> back(g.cells());
+        QCOMPARE(ds->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, g.columns, g.rows, back.data(), g.columns, g.rows,
+                                                GDT_Float32, 0, 0),
+                 CE_None);
+        const std::vector<float>& values = m_window->scene().values();
+        for (std::size_t i = 0; i < back.size(); ++i)
+            QCOMPARE(back[i], std::isnan(values[i]) ? -9999.0f : values[i]);
+    }
+
+    void aBadRasterIsRefusedAndTheMapStaysAsItWas()
+    {
+        const std::size_t before = m_window->scene().cells().geometry.cells();
+        QFile text(m_dir->filePath(QStringLiteral("notas.tif")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("isto não é um raster\n");
+        text.close();
+        m_prompts.fileName = text.fileName();
+        control<QPushButton>("elevationButton")->click();
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QVERIFY(m_prompts.messages[0].text.startsWith(QStringLiteral("Não foi possível usar o raster de elevação")));
+        QVERIFY(m_prompts.messages[0].text.contains(QStringLiteral("não é um raster de elevação")));
+        QCOMPARE(m_window->scene().cells().geometry.cells(), before);
+        QVERIFY(m_window->scene().elevationText().startsWith(QStringLiteral("ne_etopo5.bil")));
+    }
+
+    void keysAndNamesAsInTheOtherWindows()
+    {
+        // Every field has a label whose mnemonic leads to it, or a name of its own.
+        for (QWidget* w : m_window->findChildren<QWidget*>()) {
+            // The parts of a spin box, a combo box or a table are named by the whole.
+            if (!w->isVisibleTo(m_window) || !(w->focusPolicy() & Qt::TabFocus) ||
+                w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            bool labelled = !w->accessibleName().isEmpty();
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) labelled = labelled || !button->text().isEmpty();
+            for (const QLabel* label : m_window->findChildren<QLabel*>())
+                if (label->buddy() == w && label->text().contains(QLatin1Char('&'))) labelled = true;
+            if (auto* box = qobject_cast<QGroupBox*>(w)) labelled = labelled || box->title().contains(QLatin1Char('&'));
+            QVERIFY2(labelled, qPrintable(w->objectName() + QLatin1Char(' ') + w->metaObject()->className()));
+        }
+        MapCanvas* map = canvas();
+        map->setFocus();
+        const double scale = map->view().pixelsPerDegree;
+        QTest::keyClick(map, Qt::Key_Plus);
+        QCOMPARE(map->view().pixelsPerDegree, scale * MapCanvas::zoomStep);
+        QTest::keyClick(map, Qt::Key_Left);
+        QTest::keyClick(map, Qt::Key_Home);
+        QCOMPARE(map->view().pixelsPerDegree, scale);
+        // Enter picks the place under the cross in the middle.
+        const QPointF centre = map->view().toDegrees(QRectF(map->rect()).center());
+        QTest::keyClick(map, Qt::Key_Return);
+        PlaceWindow* place = openedPlaceWindow();
+        QVERIFY(place);
+        QVERIFY(std::abs(boxNumber(requiredChild<QLineEdit>(place, "longitudeBox")->text()).value_or(0) - centre.x()) < 0.002);
+        QVERIFY(std::abs(boxNumber(requiredChild<QLineEdit>(place, "latitudeBox")->text()).value_or(0) - centre.y()) < 0.002);
+        place->close();
+        // A click does the same at the place clicked.
+        const QPoint at = map->view().toPixel(-41.8, -11.3).toPoint(); // Irecê, Bahia
+        QTest::mouseClick(map, Qt::LeftButton, {}, at);
+        place = openedPlaceWindow();
+        QVERIFY(place);
+        QVERIFY(std::abs(boxNumber(requiredChild<QLineEdit>(place, "longitudeBox")->text()).value_or(0) + 41.8) < 0.05);
+        QVERIFY(place->estimate());
+        QCOMPARE(place->estimate()->area, 3);
+        place->close();
+        // Escape closes the map window.
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!openedMapWindow());
+    }
+};
+
+QTEST_MAIN(MapWindowTest)
+#include "map_window_test.moc"

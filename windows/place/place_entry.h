@@ -1,0 +1,41 @@
+// place_entry.h: a place the window shows: the one in view, or one kept beside it for comparison.
+#pragma once
+
+#include <string>
+
+#include <QString>
+
+#include "engine/place_climate.h"
+#include "engine/place_csv.h"
+
+struct PlaceEntry
+{
+    QString name; ///< as the user named it; may be empty
+    QString uf;   ///< its state's abbreviation
+    double lon = 0, lat = 0, alt = 0;
+    bool altitudeSuggested = false;
+    int area = 0; ///< 1..3
+    engine::monthly_climate climate;
+    int slot = 0; ///< its colour, placeColour(slot)
+
+    /// The name, or the coordinates when it has none ("-44,5°, -7,5°").
+    QString label() const;
+
+    /// "Name: -35,88°, -7,23°, 551 m", the title of its charts.
+    QString title() const;
+
+    /// The same place: same name, coordinates and altitude.
+    bool samePlace(const PlaceEntry& other) const;
+};
+
+/// What the CSV tables say of a place. Keeps its texts in UTF-8, for as long as the table is made.
+class CsvIdentity
+{
+public:
+    explicit CsvIdentity(const PlaceEntry& entry);
+    engine::csv_place_identity identity() const;
+
+private:
+    std::string m_name, m_uf;
+    const PlaceEntry& m_entry;
+};

@@ -1,0 +1,47 @@
+// place_tables.cpp: the read-only tables of the place window.
+#include "windows/place/place_tables.h"
+
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTableWidget>
+
+#include "windows/place/place_names.h"
+
+QTableWidget* newReadOnlyTable(int rows, int columns, QWidget* parent)
+{
+    auto* table = new QTableWidget(rows, columns, parent);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->horizontalHeader()->setTextElideMode(Qt::ElideRight); // a place's name keeps its start
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return table;
+}
+
+void fitTableHeight(QTableWidget* table)
+{
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
+                          table->verticalHeader()->defaultSectionSize() * table->rowCount() +
+                          2 * table->frameWidth());
+}
+
+QTableWidgetItem* numberCell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QTableWidgetItem* placeHeader(const PlaceEntry& place, const QString& column)
+{
+    QPixmap swatch(10, 10);
+    swatch.fill(placeColour(place.slot));
+    auto* item = new QTableWidgetItem(QIcon(swatch), column.isEmpty() ? place.label() : column);
+    if (column.isEmpty()) item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter); // a long name keeps its start
+    item->setToolTip(column.isEmpty() ? place.title() : place.title() + QLatin1Char('\n') + column);
+    item->setData(Qt::AccessibleTextRole,
+                  column.isEmpty() ? place.label() : place.label() + QStringLiteral(": ") + column);
+    return item;
+}
