@@ -24,12 +24,19 @@ struct option_info
     bool points, stations, series;
 };
 
-constexpr std::array<option_info, 15> known_options{{
+constexpr std::array<option_info, 22> known_options{{
     {"--area", true, true, true, true},
     {"--mes", true, true, true, false},
     {"--formato", true, true, true, true},
     {"--virgula", false, true, true, true},
     {"--saida", true, true, true, true},
+    {"--estrito", false, true, false, true},
+    {"--so-estimativas", false, true, false, true},
+    {"--colunas", true, true, false, true},
+    {"--erro", false, true, true, false},
+    {"--estimativa", true, true, true, false},
+    {"--indices", false, true, false, false},
+    {"--base-graus-dia", true, true, false, false},
     {"--lon", true, false, false, true},
     {"--lat", true, false, false, true},
     {"--alt", true, false, false, true},
@@ -90,6 +97,31 @@ int whole_number(std::string_view option, const std::string& value, int min, int
                       std::to_string(min) + " a " + std::to_string(max));
 }
 
+// "lon=Longitude,lat=Latitude,alt=Cota,nome=Município": the columns of a table named by the user.
+column_choice column_choice_of(const std::string& value)
+{
+    column_choice chosen;
+    std::size_t pos = 0;
+    while (pos <= value.size()) {
+        const std::size_t end = std::min(value.find(',', pos), value.size());
+        const std::string item = value.substr(pos, end - pos);
+        const std::size_t equals = item.find('=');
+        const std::string key = item.substr(0, equals);
+        std::string* column = key == "lon"    ? &chosen.lon
+                              : key == "lat"  ? &chosen.lat
+                              : key == "alt"  ? &chosen.alt
+                              : key == "nome" ? &chosen.name
+                                              : nullptr;
+        if (!column || equals == std::string::npos || equals + 1 == item.size())
+            throw usage_error("--colunas: " + engine::quoted_for_message(item) +
+                              " não é lon=COLUNA, lat=COLUNA, alt=COLUNA nem nome=COLUNA");
+        if (!column->empty()) throw usage_error("--colunas: " + key + " aparece duas vezes");
+        *column = engine::to_utf8(item.substr(equals + 1));
+        pos = end + 1;
+    }
+    return chosen;
+}
+
 double coordinate(std::string_view option, const std::string& value)
 {
     const auto number = engine::parse_number(value);
@@ -114,8 +146,11 @@ void apply(options& o, std::string_view name, const std::string& value)
             o.format = output_format::csv;
         else if (value == "tsv")
             o.format = output_format::tsv;
+        else if (value == "geojson")
+            o.format = output_format::geojson;
         else
-            throw usage_error("--formato: " + engine::quoted_for_message(value) + " não é relatorio, csv nem tsv");
+            throw usage_error("--formato: " + engine::quoted_for_message(value) +
+                              " não é relatorio, csv, tsv nem geojson");
     } else if (name == "--virgula") {
         o.decimal_comma = true;
     } else if (name == "--saida") {
@@ -147,6 +182,29 @@ void apply(options& o, std::string_view name, const std::string& value)
         const auto kind = std::find(kinds.begin() + 1, kinds.end(), value);
         if (kind == kinds.end()) throw usage_error("--tipo: " + engine::quoted_for_message(value) + " não é tmed, tmax nem tmin");
         o.kind = static_cast<int>(kind - kinds.begin());
+    } else if (name == "--estrito") {
+        o.strict = true;
+    } else if (name == "--so-estimativas") {
+        o.estimates_only = true;
+    } else if (name == "--colunas") {
+        o.columns = column_choice_of(value);
+    } else if (name == "--erro") {
+        o.errors = true;
+    } else if (name == "--estimativa") {
+        if (value == "superficie" || value == "superfície")
+            o.refined = false;
+        else if (value == "refinada")
+            o.refined = true;
+        else
+            throw usage_error("--estimativa: " + engine::quoted_for_message(value) + " não é superficie nem refinada");
+    } else if (name == "--indices") {
+        o.indices = true;
+    } else if (name == "--base-graus-dia") {
+        const auto base = engine::parse_number(value);
+        if (!base || !(*base >= -50 && *base <= 50))
+            throw usage_error("--base-graus-dia: " + engine::quoted_for_message(value) +
+                              " não é uma temperatura de -50 a 50 °C");
+        o.degree_day_base = *base;
     } else if (name == "--help" || name == "-h") {
         o.help = true;
     } else if (name == "--version") {
@@ -162,19 +220,42 @@ void check_command(const options& o, const std::vector<std::string_view>& given,
             throw usage_error("a opção " + std::string(name) + " não vale para " + std::string(command_name(o.what)));
     if (o.what == command::grid && o.output == "-")
         throw usage_error("grade precisa de --saida ARQUIVO.tif (um GeoTIFF não vai para a saída padrão)");
-    const std::size_t allowed = o.what == command::points ? 1 : 0;
+    const std::size_t allowed = o.what == command::points || o.what == command::series ? 1 : 0;
     if (positionals > allowed)
-        throw usage_error(o.what == command::points ? "pontos lê um arquivo só"
-                                                    : std::string(command_name(o.what)) + " não lê arquivo");
+        throw usage_error(allowed == 1 ? std::string(command_name(o.what)) + " lê um arquivo só"
+                                       : std::string(command_name(o.what)) + " não lê arquivo");
     if (o.what == command::stations && o.area == 0)
         throw usage_error("postos precisa de --area 1, 2 ou 3 (a rede de postos é de uma área)");
-    if (o.what == command::series) {
+    const auto has = [&](std::string_view option) {
+        return std::find(given.begin(), given.end(), option) != given.end();
+    };
+    if (o.what == command::series && positionals == 1) {
+        // The series of the places of a file.
+        for (const std::string_view option : {"--lon", "--lat", "--alt", "--nome"})
+            if (has(option))
+                throw usage_error("serie lê os locais de um arquivo ou um local de --lon, --lat e --alt, não os dois");
+        if (o.format == output_format::report)
+            throw usage_error("serie ARQUIVO escreve uma tabela (csv ou tsv); o relatório é o de um local só");
+    } else if (o.what == command::series) {
         for (const auto& [text, option] :
              {std::pair{&o.lon_text, "--lon"}, std::pair{&o.lat_text, "--lat"}, std::pair{&o.alt_text, "--alt"}})
-            if (text->empty()) throw usage_error("serie precisa de " + std::string(option));
+            if (text->empty()) throw usage_error("serie precisa de ARQUIVO ou de " + std::string(option));
+        for (const std::string_view option : {"--estrito", "--so-estimativas", "--colunas"})
+            if (has(option)) throw usage_error("a opção " + std::string(option) + " vale para serie ARQUIVO");
     }
+    if (o.format == output_format::geojson && o.what != command::points)
+        throw usage_error("--formato geojson vale para pontos");
     if (o.decimal_comma && o.format == output_format::report)
         throw usage_error("--virgula vale para os formatos csv e tsv; o relatório usa sempre o ponto decimal");
+    if (o.decimal_comma && o.format == output_format::geojson)
+        throw usage_error("--virgula vale para os formatos csv e tsv; o GeoJSON usa sempre o ponto decimal");
+    if (o.format == output_format::report) {
+        // The report is the program's, byte for byte: its values and nothing beside them.
+        for (const std::string_view option : {"--erro", "--indices", "--so-estimativas"})
+            if (has(option)) throw usage_error("a opção " + std::string(option) + " não vale para o relatório");
+        if (o.refined) throw usage_error("o relatório é o das superfícies: --estimativa refinada vale para csv, tsv e geojson");
+    }
+    if (has("--base-graus-dia") && !o.indices) throw usage_error("--base-graus-dia vale com --indices");
 }
 
 } // namespace
@@ -234,6 +315,7 @@ options parse_options(const std::vector<std::string>& args)
     else
         throw usage_error("comando desconhecido: " + name + " (são pontos, postos, serie e grade)");
     if (positionals.size() > 1) o.input = positionals[1];
+    o.series_file = o.what == command::series && positionals.size() > 1;
     check_command(o, given, positionals.size() - 1);
     return o;
 }

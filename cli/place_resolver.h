@@ -1,0 +1,63 @@
+// place_resolver.h: what the command line makes of a place read: its altitude (as given, or
+// suggested from the altitudes known nearby), its state and area, why its estimate may be
+// doubtful, or why it has none; then its estimates, with an error beside each value when asked.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/commands.h"
+#include "cli/place_input.h"
+#include "engine/altitude_suggestion.h"
+#include "engine/fit_quality.h"
+#include "engine/state_map.h"
+
+namespace cli {
+
+/// A place ready to be estimated, or why it cannot be.
+struct resolved_place
+{
+    std::string problem; ///< why there is no estimate; empty when there is one
+    int area = 0;        ///< 1..3 when there is an estimate
+    std::string_view uf; ///< the state's abbreviation, or empty
+    double alt = 0;      ///< the altitude used: as given, or the suggestion in whole metres
+    bool alt_suggested = false;
+    std::string warning; ///< why the estimate may be doubtful ("; " between reasons); empty when not
+};
+
+class place_resolver
+{
+public:
+    /// area: the --area given (0: each place's own).
+    place_resolver(const std::filesystem::path& data_dir, int area);
+
+    /// The area, state and altitude of a place read, or its problem.
+    resolved_place resolve(const input_place& p);
+
+    /// The state outlines read.
+    const engine::state_map& map() const { return m_map; }
+
+    /// The cross-validated errors of accuracy.txt (read the first time they are needed).
+    /// @throws engine::data_error when the file cannot be read.
+    const engine::accuracy_table& accuracy();
+
+    /// "sugerida ±22 m" (the median error of the suggestion), or "sugerida" without accuracy.txt.
+    const std::string& suggested_origin();
+
+private:
+    std::optional<double> suggest_altitude(double lon, double lat);
+
+    std::filesystem::path m_dir;
+    int m_area;
+    engine::state_map m_map;
+    std::optional<engine::altitude_suggester> m_suggester; ///< made for the first place without an altitude
+    std::optional<engine::accuracy_table> m_accuracy;
+    std::string m_suggested_origin;
+};
+
+/// The words of the origin column for an altitude given.
+inline constexpr std::string_view given_altitude_origin = "informada";
+
+} // namespace cli
