@@ -10,6 +10,7 @@
 
 #include "engine/text.h"
 
+
 namespace cli {
 
 std::string at_line(const std::string& file, long long line, const std::string& what)

@@ -56,7 +56,9 @@ void write_grid(const options& o, const std::filesystem::path& data_dir)
     std::vector<std::string> names;
     for (const band& b : bands) names.push_back(band_name(b));
 
-    raster::geotiff_writer out(o.output, grid, names,
+    // GDAL seeks in the file it writes: a device or a pipe named by --saida is refused, never
+    // opened nor replaced.
+    raster::geotiff_writer out(o.output, engine::output_rule::chosen_in_window, grid, names,
                                {{"TIFFTAG_IMAGEDESCRIPTION",
                                  "Ruzerur 2.0: temperatura do ar estimada (graus Celsius), media mensal das maximas, "
                                  "medias e minimas"},

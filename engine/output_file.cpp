@@ -239,6 +239,7 @@ output_file::output_file(const std::filesystem::path& target, output_rule rule, 
     // Written into as it is. Through the descriptor of what the link named, where there is one, so
     // the very file looked at is the one opened.
     m_how = how::into;
+    m_not_regular = not_regular(info.st_mode);
     m_fd = path_fd >= 0 ? ::open(descriptor_path(path_fd).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
     if (m_fd < 0) m_fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     const int code = errno;
@@ -287,6 +288,26 @@ void output_file::open_temporary()
     }
 }
 
+std::filesystem::path output_file::path_for_another_writer()
+{
+    if (m_fd < 0 || m_done) fail("não foi possível gravar", EBADF);
+    if (writes_into()) fail(m_not_regular.empty() ? std::string("não é um arquivo comum") : m_not_regular, 0);
+    if (m_named.empty() && ::access(descriptor_path(m_fd).c_str(), F_OK) != 0) {
+        // No /proc to reach the unnamed file by: a named one instead.
+        ::close(m_fd);
+        m_fd = -1;
+        m_temporary = temporary_kind::named;
+        open_temporary();
+    }
+    // The other writer opens the file for writing: a replaced file's permissions may forbid it,
+    // so they are given at the end.
+    if (m_mode >= 0 && !(m_mode & S_IWUSR)) {
+        if (::fchmod(m_fd, static_cast<mode_t>(m_mode | S_IWUSR)) != 0) fail("não foi possível criar", errno);
+        m_mode_at_commit = true;
+    }
+    return m_named.empty() ? std::filesystem::path(descriptor_path(m_fd)) : m_named;
+}
+
 void output_file::write(std::string_view bytes)
 {
     if (m_fd < 0 || m_done) fail("não foi possível gravar", EBADF);
@@ -316,6 +337,7 @@ void output_file::commit()
     // The bytes reach the disk before the name does: after a crash the target holds either the
     // old file or the whole new one.
     if (::fsync(m_fd) != 0) fail("não foi possível gravar", errno);
+    if (m_mode_at_commit && ::fchmod(m_fd, static_cast<mode_t>(m_mode)) != 0) fail("não foi possível gravar", errno);
     put_in_place();
     ::close(m_fd); // all is on the disk and in place: closing cannot lose anything now
     m_fd = -1;

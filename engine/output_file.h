@@ -19,9 +19,10 @@ enum class output_rule {
     /// folder cannot make a run (maybe as root) write anywhere else; a device, pipe or socket
     /// there is refused.
     program_file,
-    /// A file the user chose in a window: a symbolic link is followed and the regular file it
+    /// A file the user chose in a window, or one a command line names for a format that only a
+    /// regular file can hold (a GeoTIFF): a symbolic link is followed and the regular file it
     /// names is replaced, the link kept; a device, pipe or socket, or a link to one, is refused
-    /// and left as it was.
+    /// and left as it was, never opened.
     chosen_in_window,
     /// A file named on a command line: as chosen_in_window, but a device, pipe or socket (or a
     /// link to one) is written into as it is, never replaced, as sort -o does: /dev/stdout,
@@ -82,6 +83,14 @@ public:
     /// the target then keeps what it held.
     void commit();
 
+    /// A name by which a library that writes only to a file it opens itself (GDAL) writes the file
+    /// in place of write(): the unnamed temporary file's entry in /proc/self/fd, or the temporary
+    /// file's hidden name. It opens the name without creating anything else, closes its own file
+    /// before commit(). @throws output_error for a target written into (a device, a pipe), its
+    /// reason "não é um arquivo comum (é um pipe)": such a library seeks and reads back what it
+    /// wrote, which a pipe cannot give.
+    std::filesystem::path path_for_another_writer();
+
     /// True when the bytes go straight into the target (a device, a pipe, a descriptor) rather than
     /// to a file that takes its place.
     bool writes_into() const { return m_how == how::into || m_how == how::descriptor; }
@@ -106,6 +115,8 @@ private:
     std::filesystem::path m_named; ///< the temporary file's name, when it has one
     int m_cleanup_slot = -1;       ///< its slot among the names removed on a signal
     bool m_done = false;
+    std::string m_not_regular;     ///< what the target written into is, in a message
+    bool m_mode_at_commit = false; ///< the permissions wait for commit (path_for_another_writer)
     temporary_kind m_temporary = temporary_kind::unnamed_where_possible;
 };
 

@@ -1,18 +1,12 @@
 // geotiff.cpp: a grid of estimates written as a GeoTIFF through GDAL, whole or not at all.
 #include "raster/geotiff.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
-#include "engine/system_text.h"
+#include "engine/output_file.h"
 #include "raster/gdal_support.h"
 
 namespace raster {
@@ -20,15 +14,14 @@ namespace raster {
 struct geotiff_writer::parts
 {
     std::filesystem::path target;
-    std::filesystem::path temporary; ///< empty once renamed or removed
+    std::unique_ptr<engine::output_file> out; ///< empty once put in place or given up
     GDALDatasetUniquePtr file;
     int bands = 0;
 
     void discard() noexcept
     {
         file.reset();
-        if (!temporary.empty()) ::unlink(temporary.c_str());
-        temporary.clear();
+        out.reset();
     }
     [[noreturn]] void fail(const std::string& what, const std::string& why)
     {
@@ -37,8 +30,8 @@ struct geotiff_writer::parts
     }
 };
 
-geotiff_writer::geotiff_writer(const std::filesystem::path& target, const engine::grid_geometry& grid,
-                               const std::vector<std::string>& band_names,
+geotiff_writer::geotiff_writer(const std::filesystem::path& target, engine::output_rule rule,
+                               const engine::grid_geometry& grid, const std::vector<std::string>& band_names,
                                const std::vector<std::pair<std::string, std::string>>& metadata)
     : m(std::make_unique<parts>())
 {
@@ -46,24 +39,9 @@ geotiff_writer::geotiff_writer(const std::filesystem::path& target, const engine
     m->target = target;
     m->bands = static_cast<int>(band_names.size());
     if (m->bands == 0 || grid.columns < 1 || grid.rows < 1) m->fail("nada a gravar", "");
-    // lstat opens nothing: a pipe would block an open for ever.
-    struct stat info = {};
-    if (::lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
-        m->fail("já existe e não é um arquivo comum", "");
-
-    // A name of its own beside the target (same file system, so the rename is atomic), which GDAL
-    // then writes anew.
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd >= 0) {
-        // Made anew with the mode of any new file (0666 less the umask), which mkstemp does not give.
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        fd = ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    }
-    if (fd < 0) m->fail("não foi possível criar o arquivo", engine::system_error_text(errno));
-    ::close(fd);
-    m->temporary = pattern;
+    // The program's one way to write a file, GDAL writing its temporary file by name.
+    m->out = std::make_unique<engine::output_file>(target, rule);
+    const std::filesystem::path temporary = m->out->path_for_another_writer();
 
     gdal_messages messages;
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
@@ -74,8 +52,8 @@ geotiff_writer::geotiff_writer(const std::filesystem::path& target, const engine
     // fastest level of DEFLATE costs 13 % more bytes than the default and 45 % less time.
     const char* options[] = {"TILED=YES",       width.c_str(), height.c_str(),    "COMPRESS=DEFLATE", "ZLEVEL=1",
                              "PREDICTOR=3",     "INTERLEAVE=BAND", "BIGTIFF=IF_SAFER", nullptr};
-    m->file.reset(driver->Create(m->temporary.c_str(), grid.columns, grid.rows, m->bands, GDT_Float32,
-                                 const_cast<char**>(options)));
+    m->file.reset(
+        driver->Create(temporary.c_str(), grid.columns, grid.rows, m->bands, GDT_Float32, const_cast<char**>(options)));
     if (!m->file) m->fail("não foi possível criar o GeoTIFF", messages.failure());
     double transform[6] = {grid.west_edge(), grid.step_x, 0, grid.north_edge(), 0, -grid.step_y};
     OGRSpatialReference wgs84;
@@ -129,19 +107,8 @@ void geotiff_writer::commit()
         m->file.reset();
         if (messages.failed()) m->fail("não foi possível gravar o GeoTIFF", messages.failure());
     }
-    // The bytes reach the disk before the name does: after a crash the target holds the old file
-    // or the whole new one.
-    const int fd = ::open(m->temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const int sync_error = errno;
-    if (fd >= 0) ::close(fd);
-    if (!synced) m->fail("não foi possível gravar o GeoTIFF", engine::system_error_text(sync_error));
-    // A file it replaces keeps its mode.
-    struct stat existing = {};
-    if ((::stat(m->target.c_str(), &existing) == 0 && ::chmod(m->temporary.c_str(), existing.st_mode & 07777) != 0) ||
-        std::rename(m->temporary.c_str(), m->target.c_str()) != 0)
-        m->fail("não foi possível substituir o arquivo", engine::system_error_text(errno));
-    m->temporary.clear();
+    m->out->commit(); // flushed to the disk and put in place of the target
+    m->out.reset();
 }
 
 } // namespace raster

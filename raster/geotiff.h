@@ -1,8 +1,8 @@
 // geotiff.h: a grid of estimates written as a GeoTIFF through GDAL: longitude and latitude
 // (EPSG:4326), Float32, one band per layer with its name as the band's description and a no-data
-// value, tiled and compressed. It is written a window at a time into a temporary file beside the
-// target, which takes the target's name only once it is whole: a failure leaves no file of its
-// own and the target as it was.
+// value, tiled and compressed. It is written a window at a time through the program's one way to
+// write a file (engine/output_file.h), into a temporary file that takes the target's place only
+// once it is whole: a failure leaves no file of its own and the target as it was.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/grid.h"
+#include "engine/output_file.h"
 
 namespace raster {
 
@@ -25,9 +26,11 @@ class geotiff_writer
 {
 public:
     /// Bands named band_names (at least one), of the cells of grid; metadata are name-value
-    /// pairs kept in the file (where the numbers come from). @throws raster_error when the target
-    /// exists and is not a regular file (a folder, a pipe), or the temporary file cannot be made.
-    geotiff_writer(const std::filesystem::path& target, const engine::grid_geometry& grid,
+    /// pairs kept in the file (where the numbers come from). rule is who named the target; whatever
+    /// it says, a GeoTIFF goes only into a regular file (GDAL seeks in it and reads it back).
+    /// @throws engine::output_error when the target is a folder, a device or a pipe (also behind
+    /// a link), or the temporary file cannot be made; raster_error when GDAL cannot start it.
+    geotiff_writer(const std::filesystem::path& target, engine::output_rule rule, const engine::grid_geometry& grid,
                    const std::vector<std::string>& band_names,
                    const std::vector<std::pair<std::string, std::string>>& metadata = {});
     ~geotiff_writer();
@@ -43,8 +46,9 @@ public:
     /// @throws raster_error when they cannot be written.
     void flush();
 
-    /// Closes the file, flushes it to the disk and renames it over the target.
-    /// @throws raster_error when any of this fails; the temporary file is then removed.
+    /// Closes the file, flushes it to the disk and puts it in place of the target.
+    /// @throws raster_error or engine::output_error when any of this fails; the temporary file is
+    /// then gone.
     void commit();
 
 private:

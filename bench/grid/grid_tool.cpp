@@ -99,7 +99,7 @@ int write_floor(const char* grade, const char* out_path)
         }
     const auto wall = std::chrono::steady_clock::now();
     const double cpu = cpu_seconds();
-    raster::geotiff_writer out(out_path, g, names);
+    raster::geotiff_writer out(out_path, engine::output_rule::chosen_in_window, g, names);
     int row = 0;
     for (tile& t : tiles) {
         if (t.row != row) {

@@ -1,9 +1,11 @@
 // Tests of ruzerur-cli grade: the GeoTIFF read back by GDAL against ruzerur-cli pontos and the
 // engine at its cells, its bands and georeference, and the bad rasters it refuses without leaving
-// a file.
+// a file, and what it does with everything that can stand where --saida points.
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include <gdal_priv.h>
@@ -13,6 +15,7 @@
 #include "cli_test_support.h"
 #include "engine/coefficients.h"
 #include "engine/grid_estimates.h"
+#include "special_files.h"
 
 namespace {
 
@@ -212,6 +215,62 @@ TEST_F(CliGrid, BadRastersGetTheirReasonAndLeaveNoFile)
     }
     EXPECT_EQ(left_in_dir(), (std::vector<std::string>{"antigo.tif", "europa.tif", "pes.tif", "sem_geo.tif", "texto.tif"}))
         << "no output and no temporary file";
+}
+
+// GDAL seeks in the file it writes, so a GeoTIFF goes only into a regular file: a device or a pipe
+// (or a link to one) is refused and left as it was, where once it was replaced by the grid.
+TEST_F(CliGrid, OnlyARegularFileTakesTheGrid)
+{
+    using special_files::standing;
+    const struct
+    {
+        standing target;
+        const char* says; ///< after "ruzerur-cli: TARGET", empty when the grid is written
+    } cases[] = {
+        {standing::regular_file, ""},
+        {standing::link_to_file, ""},
+        {standing::folder, ": é uma pasta"},
+        {standing::pipe, ": não é um arquivo comum (é um pipe)"},
+        {standing::link_to_pipe, ": não é um arquivo comum (é um pipe)"},
+        {standing::device, ": não é um arquivo comum (é um dispositivo)"},
+        {standing::link_to_device, ": não é um arquivo comum (é um dispositivo)"},
+        {standing::read_only_folder, ": não foi possível criar: "},
+        {standing::full_disk, ": "},
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = dir / ("alvo_" + std::to_string(int(c.target)));
+        special_files::writer_target made(c.target, folder, "grade.tif", "antigo");
+        if (!made.skipped().empty()) {
+            std::printf("skipped %d: %s\n", int(c.target), made.skipped().c_str());
+            continue;
+        }
+        const special_files::file_id before = special_files::id_of(made.named());
+        const std::string old = fs::is_regular_file(made.named()) ? read_file(made.named()) : std::string();
+        const std::set<std::string> entries_before = special_files::entries(folder);
+        // A pipe has a reader, so a writer that opened it by mistake would not wait for ever.
+        std::optional<special_files::pipe_reader> reader;
+        if (c.target == standing::pipe || c.target == standing::link_to_pipe) reader.emplace(made.named());
+        const run_result r =
+            run({"grade", "--passo", "1", "--mes", "1", "--tipo", "tmed", "--saida", made.path().string()});
+        const std::string piped = reader ? reader->bytes() : std::string();
+        const std::set<std::string> entries_after = special_files::entries(folder);
+        made.release();
+        const int row = int(c.target);
+        if (*c.says == '\0') {
+            EXPECT_EQ(r.status, 0) << row << ": " << r.err;
+            EXPECT_EQ(open(made.named())->GetRasterCount(), 1) << row;
+            EXPECT_EQ(fs::is_symlink(made.path()), made.linked()) << row;
+        } else {
+            EXPECT_EQ(r.status, 1) << row;
+            EXPECT_EQ(r.err.rfind("ruzerur-cli: " + made.path().string() + c.says, 0), 0u) << row << ": " << r.err;
+            EXPECT_EQ(special_files::id_of(made.named()), before) << row << ": left as it was";
+            if (fs::is_regular_file(made.named())) {
+                EXPECT_EQ(read_file(made.named()), old) << row;
+            }
+        }
+        EXPECT_EQ(entries_after, entries_before) << row << ": no temporary file is left";
+        EXPECT_EQ(piped, "") << row;
+    }
 }
 
 TEST_F(CliGrid, ACommandLineGradeCannotRunIsAUsageError)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <thread>
@@ -323,6 +324,40 @@ TEST_F(OutputFileLife, ProcessEndedPartWayLeavesNothing)
         EXPECT_EQ(entries(dir), std::set<std::string>{"saida.txt"}) << "signal " << signal;
         EXPECT_EQ(read_file(dir / "saida.txt"), old_bytes);
     }
+}
+
+// A library that opens by name what it writes (GDAL) writes the temporary file through the name
+// it is given: nothing shows until commit, a read-only file it replaces keeps its permissions, and
+// a pipe or a device, which it could not seek in, is refused.
+TEST_F(OutputFileLife, AnotherWriterWritesTheTemporaryFileByName)
+{
+    for (const temporary_kind temporary : {temporary_kind::unnamed_where_possible, temporary_kind::named}) {
+        write_file(dir / "grade.tif", old_bytes);
+        ::chmod((dir / "grade.tif").c_str(), 0444);
+        engine::output_file out(dir / "grade.tif", output_rule::chosen_in_window, temporary);
+        const fs::path name = out.path_for_another_writer();
+        std::FILE* other = std::fopen(name.c_str(), "w+b"); // as GDAL opens it
+        ASSERT_NE(other, nullptr) << name;
+        ASSERT_EQ(std::fputs("novo", other), 1);
+        ASSERT_EQ(std::fclose(other), 0);
+        EXPECT_EQ(read_file(dir / "grade.tif"), old_bytes);
+        out.commit();
+        EXPECT_EQ(read_file(dir / "grade.tif"), "novo");
+        EXPECT_EQ(id_of(dir / "grade.tif").mode & 07777, 0444);
+        EXPECT_EQ(entries(dir), std::set<std::string>{"grade.tif"});
+        fs::remove(dir / "grade.tif");
+    }
+    ASSERT_EQ(special_files::make_pipe(dir / "pipe"), "");
+    special_files::pipe_reader reader(dir / "pipe");
+    engine::output_file into(dir / "pipe", output_rule::named_on_command_line);
+    try {
+        into.path_for_another_writer();
+        ADD_FAILURE() << "a pipe was handed to another writer";
+    } catch (const engine::output_error& e) {
+        EXPECT_EQ(e.reason(), "não é um arquivo comum (é um pipe)");
+    }
+    EXPECT_EQ(reader.bytes(), "");
+    EXPECT_TRUE(S_ISFIFO(id_of(dir / "pipe").mode));
 }
 
 TEST_F(OutputFileLife, DescriptorIsWrittenIntoAndLeftOpen)

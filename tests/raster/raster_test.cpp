@@ -254,7 +254,8 @@ TEST_F(RasterFiles, AGeoTiffIsWrittenWholeWithItsBandsAndGeoreference)
     const engine::grid_geometry g{-40, -5, 0.5, 0.25, 6, 4};
     const fs::path target = dir / "grade.tif";
     {
-        raster::geotiff_writer out(target, g, {"tmed_01", "tmax_01"}, {{"ESTIMATIVA", "superficie"}});
+        raster::geotiff_writer out(target, engine::output_rule::chosen_in_window, g, {"tmed_01", "tmax_01"},
+                                   {{"ESTIMATIVA", "superficie"}});
         std::vector<float> values(48);
         for (std::size_t i = 0; i < values.size(); ++i) values[i] = i % 7 == 3 ? NAN : 20 + 0.25f * float(i);
         out.write(0, 0, 6, 4, values);
@@ -290,7 +291,7 @@ TEST_F(RasterFiles, AGeoTiffThatFailsLeavesNoFileAndTheOldOneAsItWas)
     const fs::path target = dir / "old.tif";
     test_files::write_file(target, "o arquivo antigo");
     {
-        raster::geotiff_writer out(target, g, {"tmed_01"});
+        raster::geotiff_writer out(target, engine::output_rule::chosen_in_window, g, {"tmed_01"});
         std::vector<float> values(16, 21.5f);
         out.write(0, 0, 4, 4, values);
         // given up before commit
@@ -299,9 +300,12 @@ TEST_F(RasterFiles, AGeoTiffThatFailsLeavesNoFileAndTheOldOneAsItWas)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
 
     fs::create_directory(dir / "pasta.tif");
-    EXPECT_THROW(raster::geotiff_writer(dir / "pasta.tif", g, {"tmed_01"}), raster::raster_error);
-    EXPECT_THROW(raster::geotiff_writer(dir / "no" / "such" / "folder.tif", g, {"tmed_01"}), raster::raster_error);
-    raster::geotiff_writer out(dir / "x.tif", g, {"tmed_01"});
+    EXPECT_THROW(raster::geotiff_writer(dir / "pasta.tif", engine::output_rule::chosen_in_window, g, {"tmed_01"}),
+                 engine::output_error);
+    EXPECT_THROW(raster::geotiff_writer(dir / "no" / "such" / "folder.tif", engine::output_rule::chosen_in_window, g,
+                                        {"tmed_01"}),
+                 engine::output_error);
+    raster::geotiff_writer out(dir / "x.tif", engine::output_rule::chosen_in_window, g, {"tmed_01"});
     std::vector<float> wrong(15);
     EXPECT_THROW(out.write(0, 0, 4, 4, wrong), raster::raster_error);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2) << "the old file and the folder";

@@ -1,6 +1,6 @@
 // map_window_test.cpp: the window "Mapa de temperatura" on the shipped data, opened from the main
 // window: its shading against the engine, the zoning's area, the picture and the GeoTIFF it
-// writes, a bad elevation raster, and its keys and names.
+// writes (and what they refuse to write over), a bad elevation raster, and its keys and names.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,11 +20,14 @@
 #include <cmath>
 #include <memory>
 
+#include <unistd.h>
+
 #include <gdal_priv.h>
 
 #include "engine/coefficients.h"
 #include "engine/fit_quality.h"
 #include "engine/grid_estimates.h"
+#include "special_files.h"
 #include "tests/viewer/fake_prompts.h"
 #include "tests/viewer/required_child.h"
 #include "windows/main_window.h"
@@ -256,6 +259,58 @@ private slots:
         const std::vector<float>& values = m_window->scene().values();
         for (std::size_t i = 0; i < back.size(); ++i)
             QCOMPARE(back[i], std::isnan(values[i]) ? -9999.0f : values[i]);
+    }
+
+    // What is not a regular file is refused with the window's message, in Portuguese, and left as
+    // it was: the picture once went through a writer of its own and the GeoTIFF through a
+    // temporary file of GDAL's renamed over whatever stood there, a device or a pipe included.
+    void exportsRefuseWhatIsNotARegularFile()
+    {
+        using special_files::standing;
+        const struct
+        {
+            standing what;
+            const char* reason;
+        } targets[] = {
+            {standing::pipe, "não é um arquivo comum (é um pipe)"},
+            {standing::link_to_pipe, "não é um arquivo comum (é um pipe)"},
+            {standing::device, "não é um arquivo comum (é um dispositivo)"},
+            {standing::link_to_device, "não é um arquivo comum (é um dispositivo)"},
+            {standing::read_only_folder, "não foi possível criar: "},
+        };
+        m_prompts.answer = true; // "replace it?"
+        int row = 0;
+        for (const char* button : {"imageButton", "geotiffButton"})
+            for (const auto& t : targets) {
+                const QString suffix = QLatin1String(button) == QLatin1String("imageButton") ? QStringLiteral(".png")
+                                                                                             : QStringLiteral(".tif");
+                const QString folder = m_dir->filePath(QStringLiteral("alvo%1").arg(++row));
+                special_files::writer_target made(t.what, folder.toStdString(), ("velho" + suffix).toStdString(),
+                                                  "velho");
+                if (!made.skipped().empty()) {
+                    qInfo("skipped %s %d: %s", button, int(t.what), made.skipped().c_str());
+                    continue;
+                }
+                const QString target = QString::fromStdString(made.path().string());
+                const special_files::file_id before = special_files::id_of(made.named());
+                m_prompts.messages.clear();
+                m_prompts.fileName = target;
+                ::alarm(60); // a pipe opened by mistake would block for ever
+                control<QPushButton>(button)->click();
+                ::alarm(0);
+                made.release();
+                const QString where = QStringLiteral("%1 %2").arg(QLatin1String(button)).arg(int(t.what));
+                QVERIFY2(m_prompts.messages.size() == 1, qPrintable(where));
+                QCOMPARE(m_prompts.messages.last().text.section(QLatin1Char('\n'), 0, 2),
+                         QStringLiteral("Não foi possível gravar o arquivo\n") + target + QStringLiteral("\n"));
+                QVERIFY2(m_prompts.messages.last()
+                             .text.section(QLatin1Char('\n'), 3)
+                             .startsWith(QString::fromUtf8(t.reason)),
+                         qPrintable(where + QLatin1Char(' ') + m_prompts.messages.last().text));
+                QVERIFY2(special_files::id_of(made.named()) == before, qPrintable(where + ": left as it was"));
+                QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                         QStringList{QStringLiteral("velho") + suffix});
+            }
     }
 
     void aBadRasterIsRefusedAndTheMapStaysAsItWas()

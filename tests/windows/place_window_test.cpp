@@ -3,18 +3,18 @@
 // indices, the report and the exports, and the keyboard and screen-reader use of all of it.
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCompleter>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegendMarker>
@@ -23,8 +23,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QValueAxis>
@@ -33,10 +33,10 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <set>
 
 #include "engine/agro_indices.h"
 #include "engine/coefficients.h"
@@ -460,13 +460,23 @@ private slots:
     {
         using special_files::standing;
         QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("tab");
         QTest::addColumn<standing>("what");
         QTest::addColumn<QString>("reason");
-        for (const QString& button : {QStringLiteral("exportButton"), QStringLiteral("imageButton")}) {
-            const QString file =
-                button == QStringLiteral("exportButton") ? QStringLiteral("CSV ") : QStringLiteral("PNG ");
+        // Every table goes out by the same button (the climate of the places side by side, the
+        // series, the indices), the picture of the chart in view by the other.
+        // (tabs: 0 the climate, 1 the series, 2 the indices).
+        const std::pair<QString, int> writers[] = {{QStringLiteral("exportButton"), 0},
+                                                   {QStringLiteral("exportButton"), 1},
+                                                   {QStringLiteral("exportButton"), 2},
+                                                   {QStringLiteral("imageButton"), 0}};
+        for (const auto& [button, tab] : writers) {
+            const QString file = (button == QStringLiteral("exportButton") ? QStringLiteral("CSV tab %1 ")
+                                                                           : QStringLiteral("PNG tab %1 "))
+                                     .arg(tab);
             const auto row = [&](const char* name, standing what, const char* reason) {
-                QTest::newRow(qPrintable(file + QLatin1String(name))) << button << what << QString::fromUtf8(reason);
+                QTest::newRow(qPrintable(file + QLatin1String(name)))
+                    << button << tab << what << QString::fromUtf8(reason);
             };
             row("pipe", standing::pipe, "não é um arquivo comum (é um pipe)");
             row("link to a pipe", standing::link_to_pipe, "não é um arquivo comum (é um pipe)");
@@ -480,6 +490,7 @@ private slots:
     void exportsRefuseWhatIsNotARegularFile()
     {
         QFETCH(QString, button);
+        QFETCH(int, tab);
         QFETCH(special_files::standing, what);
         QFETCH(QString, reason);
         const QString suffix =
@@ -491,6 +502,7 @@ private slots:
         const special_files::file_id before = special_files::id_of(made.named());
 
         pickSeatNamed("Campina Grande");
+        control<QTabWidget>("tabs")->setCurrentIndex(tab);
         m_prompts.fileName = target;
         m_prompts.answer = true;
         ::alarm(60); // a pipe opened by mistake would block for ever

@@ -1,16 +1,15 @@
 // map_export.cpp: what the map window writes: the map as a PNG picture with its title, legend,
 // scale bar and credits, and the estimates of its cells as a GeoTIFF.
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 
 #include "engine/output_file.h"
-#include "engine/report_file.h"
 #include "raster/elevation.h"
 #include "raster/geotiff.h"
 #include "toolkit/prompts.h"
+#include "viewer/saved_file.h"
 #include "windows/common/save_name.h"
 #include "windows/map/map_canvas.h"
 #include "windows/map/map_window.h"
@@ -100,22 +99,11 @@ void MapWindow::imageButton_Click()
     const QString name = chooseSaveName(this, QStringLiteral("Imagens PNG (*.png)|*.png|Todos os arquivos (*.*)|*.*"),
                                         QStringLiteral("png"));
     if (name.isEmpty()) return;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture().save(&buffer, "PNG")) {
-        saveFailed(this, name, QStringLiteral("a imagem não pôde ser montada"));
-        return;
-    }
-    try {
-        engine::output_file file(pathOf(name), engine::output_rule::chosen_in_window);
-        file.write(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-        file.commit();
-    } catch (const engine::output_error& e) {
-        saveFailed(this, name, QString::fromStdString(e.reason()));
-    } catch (const std::exception& e) {
-        saveFailed(this, name, QString::fromUtf8(e.what()));
-    }
+    const QImage image = picture();
+    // Through the program's one way to write a file: whole or not at all, never in place of a
+    // device or a pipe.
+    const QString problem = saveChosenFile(name, [&](QIODevice& file) { return image.save(&file, "PNG"); });
+    if (!problem.isEmpty()) saveFailed(this, name, problem);
 }
 
 void MapWindow::geotiffButton_Click()
@@ -142,9 +130,12 @@ void MapWindow::geotiffButton_Click()
         metadata.emplace_back("ZONEAMENTO_" + std::to_string(k + 1),
                               conditionText(m_scene.zoningConditions()[k]).toStdString());
     try {
-        raster::geotiff_writer out(pathOf(name), cells.geometry, bands, metadata);
+        raster::geotiff_writer out(pathOf(name), engine::output_rule::chosen_in_window, cells.geometry, bands,
+                                   metadata);
         out.write(0, 0, cells.geometry.columns, cells.geometry.rows, values);
         out.commit();
+    } catch (const engine::output_error& e) {
+        saveFailed(this, name, QString::fromStdString(e.reason()));
     } catch (const std::exception& e) {
         saveFailed(this, name, QString::fromUtf8(e.what()));
     }
