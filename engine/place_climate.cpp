@@ -54,6 +54,15 @@ double monthly_climate::annual_mean(int kind) const
     return std::accumulate(months.begin() + 1, months.end(), 0.0) / month_count;
 }
 
+place_estimates area_errors(const accuracy_table& accuracy, int area)
+{
+    place_estimates errors{};
+    for (int kind = 1; kind <= kind_count; ++kind)
+        for (int month = 1; month <= month_count; ++month)
+            errors[static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)] = accuracy.at(area, kind, month).rmse;
+    return errors;
+}
+
 monthly_climate estimate_months(const coef_table& table, double lon, double lat, double alt)
 {
     monthly_climate climate;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app_state.h"
+#include "engine/coefficients.h"
 #include "engine/fit_quality.h"
 #include "engine/state_map.h"
 
@@ -43,6 +44,10 @@ struct monthly_climate
     /// Mean of the twelve months of a kind.
     double annual_mean(int kind) const;
 };
+
+/// The area's cross-validated RMSE of every kind and month (accuracy.txt), as the errors of a
+/// place's surface estimates: the same for every place of the area.
+place_estimates area_errors(const accuracy_table& accuracy, int area);
 
 /// The model (evaluate_model, as the monthly report uses it) of every kind and month.
 /// lon, lat: decimal degrees; alt: metres.

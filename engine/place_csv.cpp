@@ -112,7 +112,9 @@ std::string place_climate_csv(const std::vector<climate_csv_place>& places, cons
             table.place(p.place).text(month_name(month));
             for (const std::size_t kind : kind_order) table.number(p.climate->value[kind][month]);
             for (const std::size_t kind : kind_order) {
-                if (p.errors)
+                if (p.place_errors)
+                    table.number((*p.place_errors)[kind][month]);
+                else if (p.errors)
                     table.number(p.errors->at(p.area, static_cast<int>(kind), static_cast<int>(month)).rmse);
                 else
                     table.empty();

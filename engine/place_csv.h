@@ -34,14 +34,16 @@ struct csv_place_identity
 inline constexpr std::string_view typed_altitude_origin = "informada";
 inline constexpr std::string_view suggested_altitude_origin = "sugerida";
 
-/// One place of the twelve-month table: its months and, when errors is not nullptr, the
-/// cross-validated RMSE of its area (1..3) beside them.
+/// One place of the twelve-month table: its months and beside them the errors of each kind and
+/// month given in place_errors (the refined estimate's standard errors), else, when errors is not
+/// nullptr, the cross-validated RMSE of its area (1..3).
 struct climate_csv_place
 {
     csv_place_identity place;
     const monthly_climate* climate = nullptr;
     const accuracy_table* errors = nullptr;
     int area = 0;
+    const place_estimates* place_errors = nullptr;
 };
 
 /// Columns: the place's six, "Mês", the maximum, mean and minimum temperature and the RMSE of

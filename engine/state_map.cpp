@@ -17,8 +17,8 @@ namespace {
 constexpr double strip_height_degrees = 0.01;
 constexpr double km_per_degree = 111.195; // on a sphere of the Earth's mean radius, 6,371 km
 
-// Distance in km between a place and a segment, on a plane tangent at the place (longitudes
-// shrunk by the cosine of its latitude).
+} // namespace
+
 double segment_distance_km(geo_point p, geo_point a, geo_point b)
 {
     const double shrink = std::cos(p.lat * std::acos(-1.0) / 180);
@@ -29,8 +29,6 @@ double segment_distance_km(geo_point p, geo_point a, geo_point b)
     const double t = length2 > 0 ? std::clamp(-(ax * dx + ay * dy) / length2, 0.0, 1.0) : 0.0;
     return std::hypot(ax + t * dx, ay + t * dy) * km_per_degree;
 }
-
-} // namespace
 
 state_map::state_map(std::vector<state_outline> states) : m_states(std::move(states))
 {

@@ -27,6 +27,11 @@ struct geo_point
     double lat = 0;
 };
 
+/// Distance in km between a place and the segment from a to b, on a plane tangent at the place
+/// (longitudes shrunk by the cosine of its latitude): accurate to well under 1 % at the few hundred
+/// kilometres it is used for.
+double segment_distance_km(geo_point p, geo_point a, geo_point b);
+
 struct state_outline
 {
     std::string abbreviation;                  ///< "MA", "CE", ...

@@ -6,7 +6,8 @@ set -euo pipefail
 out=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
 targets=(list_reader_fuzzer coefficients_fuzzer locations_fuzzer series_fuzzer place_input_fuzzer picture_fuzzer
-    viewer_text_fuzzer fixed_format_fuzzer)
+    viewer_text_fuzzer fixed_format_fuzzer
+    residual_model_fuzzer)
 for t in "${targets[@]}"; do
     rm -rf "${out:?}/$t"
     mkdir -p "$out/$t"
@@ -160,6 +161,40 @@ fixed_seed fast_path_end '\x00\x00\x00\x00\x00\x00\x30\x43' '\x00'
 fixed_seed huge '\xa0\xc8\xeb\x85\xf3\xcc\xe1\x7f' '\x09'
 fixed_seed subnormal '\x01\x00\x00\x00\x00\x00\x00\x00' '\x13'
 fixed_seed nan '\x00\x00\x00\x00\x00\x00\xf8\xff' '\x02'
+
+# The refined estimate's data file: one model with stations (one of them without a month) and a
+# coast term, the others without stations, and a coast line; a bad line.
+residual_model() { # residual_model COAST_SCALE
+    printf '9\r\n'
+    for area in 1 2 3; do
+        for kind in 1 2 3; do
+            if [ "$area$kind" = 22 ]; then
+                printf '2 2 matern32 80 0.2 300 %s 1.2 3\r\nerror 1 1 1 1 1 1 1 1 1 1 1 1\r\n' "$1"
+                if [ "$1" != 0 ]; then
+                    for m in 1 2 3 4 5 6 7 8 9 10 11 12; do printf 'drift 0.1 0 0 0.001 0 0 0 0 0 0 -0.5 0.8\r\n'; done
+                fi
+                printf '82397 -38.53 -3.77 26.5 1 1 1 1 1 1 1 1 1 1 1 1\r\n'
+                printf '82392 -40.35 -3.69 108.3 -1 - -1 -1 -1 -1 -1 -1 -1 -1 -1 -1\r\n'
+                printf '82392 -40.35 -3.69 108.3 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5\r\n'
+            else
+                printf '%s %s exponential 100 1 300 0 2 0\r\nerror 0.7 0.7 0.7 0.7 0.7 0.7 0.7 0.7 0.7 0.7 0.7 0.7\r\n' "$area" "$kind"
+            fi
+        done
+    done
+    printf '1\r\n3\r\n-38.0 -3.0\r\n-38.5 -3.6\r\n-39.0 -3.2\r\n'
+}
+residual_model 50 | seed residual_model_fuzzer coast_term
+residual_model 0 | seed residual_model_fuzzer no_coast_term
+residual_model 50 | sed 's/^82397 -38.53/82397 -380.5/' | seed residual_model_fuzzer bad_longitude
+# The shipped file with each model cut to its first six stations and the coast to its first lines.
+awk 'NR == 1 { print; next }
+     state == "stations" { if (kept++ < 6) print; if (--left == 0) state = ""; next }
+     $3 == "matern32" || $3 == "exponential" {
+         sub(/\r$/, ""); n = $9; $9 = (n < 6 ? n : 6); print $0 "\r"
+         drifts = ($7 + 0 > 0) ? 12 : 0; left = n; kept = 0; state = "head"; next }
+     state == "head" { print; state = drifts > 0 ? "drift" : (left > 0 ? "stations" : ""); next }
+     state == "drift" { print; if (--drifts == 0) state = (left > 0 ? "stations" : ""); next }
+     { print }' "$root/data/residual_model.txt" | head -c 60000 | seed residual_model_fuzzer shipped_cut
 
 # --- Fixtures and shipped data files ---------------------------------------------------------------
 # Files in the program's list format: coefficient, station, point and anomaly files.

@@ -20,6 +20,7 @@ targets=(
     picture_fuzzer:512:picture
     viewer_text_fuzzer:65536:text
     fixed_format_fuzzer:9:fixed
+    residual_model_fuzzer:65536:list
 )
 
 "$root/fuzz/make_seeds.sh" "$build/fuzz-seeds" >/dev/null

@@ -40,6 +40,97 @@ std::map<std::string, std::string> station_names(const std::vector<normal_row>& 
     return names;
 }
 
+std::string percent(double share)
+{
+    return std::to_string(static_cast<int>(std::lround(share * 100))) + " %";
+}
+
+// The residual model of one area and kind in words.
+std::string model_words(const residual_kind_fit& fit)
+{
+    const engine::residual_kind_model& m = fit.model;
+    std::string t;
+    if (m.covariance.nugget >= 1) {
+        t = "no kriging (left out in turn, the stations' residuals did not foretell each other's clearly enough)";
+    } else {
+        t = std::string(m.covariance.family == engine::covariance_family::matern32 ? "Matérn 3/2" : "exponential") +
+            " covariance, range " +
+            (m.covariance.range_km >= longest_range_km ? "the longest tried, " + fixed_text(longest_range_km, 0) +
+                                                             " km (the taper alone shapes the correlation)"
+                                                       : fixed_text(m.covariance.range_km, 0) + " km") +
+            ", nugget " + percent(m.covariance.nugget) + " of the variance, tapered to nothing at " +
+            fixed_text(m.covariance.taper_km, 0) + " km";
+    }
+    if (m.coast_km > 0) t += "; coast term, scale " + fixed_text(m.coast_km, 0) + " km";
+    if (m.covariance.nugget < 1) t += "; calibration exponent " + fixed_text(m.calibration, 2);
+    t += " (" + std::to_string(fit.folds_with_coast) + " of " + std::to_string(fit.folds) +
+         " folds took a coast term)";
+    return t;
+}
+
+std::string refined_summary(const all_area_fits& fits, const all_residual_fits& refined)
+{
+    std::string t = "| Area | Kind | Surface RMSE | Refined RMSE | Refined bias | Within ± 1 SE | Residual model |\n"
+                    "|---|---|---|---|---|---|---|\n";
+    for (int area = 1; area <= areas; ++area)
+        for (int kind = 1; kind <= kinds; ++kind) {
+            const auto a = static_cast<std::size_t>(area), k = static_cast<std::size_t>(kind);
+            const residual_kind_fit& r = refined[a][k];
+            std::vector<double> bias;
+            for (int month = 1; month <= months; ++month) bias.push_back(r.month[static_cast<std::size_t>(month)].bias());
+            t += std::string("| ") + area_names[a] + " | " + kind_names[k] + " | " + f2(median_cv_rmse(fits[a].kind[k])) +
+                 " | " + f2(median_refined_rmse(r)) + " | " + f2(median_of_months(bias)) + " | " +
+                 percent(overall_coverage(r)) + " | " + model_words(r) + " |\n";
+        }
+    return t;
+}
+
+std::string refined_text(const all_area_fits& fits, const all_residual_fits& refined)
+{
+    std::string t = "## The refined estimate\n\n";
+    t += "The refined estimate (\"Estimativa refinada\" in the window \"Estimativa para um local\") adds to the "
+         "surface what the area's stations say the surface misses near them, and gives each place a standard error "
+         "of its own (`residual_model.txt`, `engine/refined_estimate.h`). Its errors are measured as the surface's: "
+         "each station of the area is left out of the whole procedure in turn (its surfaces refitted without it, "
+         "every choice below made again, its own residual never used) and then estimated through the program's own "
+         "code. Medians over the twelve months of the RMSE and bias (°C), and the share of the left-out errors "
+         "(stations and months) within ± the standard error the model gave them:\n\n";
+    t += refined_summary(fits, refined) + "\n";
+    t += "How it is made, for each area and kind:\n\n";
+    t += "- **Residuals.** Normal − surface at every station the surface was fitted to, the area's own and the "
+         "neighbours that joined the fit, all twelve months.\n";
+    t += "- **Covariance.** What the residuals share with their neighbours is taken as a zero-mean Gaussian "
+         "process: a Matérn 3/2 or exponential correlation with distance, plus a nugget (the part of the variance "
+         "that belongs to each station alone, so a station's own residual is not handed back), tapered to nothing "
+         "at " + fixed_text(residual_taper_km, 0) + " km (Wendland's function), so that far from every station the "
+         "refined estimate is the surface. Family, range and nugget are those of greatest restricted likelihood "
+         "(the likelihood of the residuals' contrasts, which allows for the surface's terms having been fitted to "
+         "the same stations), one correlation for the twelve months, each month with a variance of its own. Simple "
+         "kriging then predicts the residual anywhere.\n";
+    t += "- **Coast term.** The distance to the sea (the edges of the state outlines in `ne_states.txt` that face "
+         "it) enters as exp(−d / scale), flat beyond three scales, fitted together with the surface's own terms (a "
+         "coast term fitted to the residuals alone would miss what the surface's terms already took of it); the "
+         "refitted surface less the surface is the drift that kriging then works around. Scales of ";
+    for (std::size_t i = 1; i < coast_scales.size(); ++i)
+        t += fixed_text(coast_scales[i], 0) + (i + 2 < coast_scales.size() ? ", " : i + 1 < coast_scales.size() ? " and " : "");
+    t += " km are tried. The drift counts whole within 150 km of the nearest station and fades smoothly to nothing "
+         "at 300 km.\n";
+    t += "- **Chosen by leaving stations out.** No kriging at all, the covariance of greatest likelihood, and that "
+         "covariance with each coast term are compared by the leave-one-station-out error over the area's stations "
+         "and months (each station's surface and drift refitted without it, the form kept): each is taken only when "
+         "its error is below the simpler one's by more than one standard error of the station-by-station "
+         "difference.\n";
+    t += "- **Standard error.** The kriging variance v (a share of the residual's variance: the nugget at least, 1 "
+         "far from every station) gives error = e · v^(c / 2), where e is the surface's own cross-validated error "
+         "of the month (with a coast term, near the stations, that of the surface with its drift) and c the "
+         "calibration exponent. c is chosen so that ± one standard error holds the left-out errors of the "
+         "cross-validation in the share a normal distribution would (68 %); for the figures above each fold's c is "
+         "chosen from the other folds' errors alone, and its e from the other stations' errors in the surface's "
+         "cross-validation; those errors come from folds that still held the station, the one second-hand use a "
+         "fold makes of it. Far from every station the error is the surface's own.\n\n";
+    return t;
+}
+
 std::string summary_table(const setting_summary& s)
 {
     std::string t =
@@ -74,7 +165,8 @@ std::string offsets_table(const period_offsets& offsets)
     return t;
 }
 
-std::string area_section(int area, const area_fits& fits, const std::map<std::string, std::string>& names)
+std::string area_section(int area, const area_fits& fits, const std::array<residual_kind_fit, kinds + 1>& refined,
+                         const std::map<std::string, std::string>& names)
 {
     std::string t = std::string("## ") + area_names[static_cast<std::size_t>(area)] + "\n\n";
     for (int kind = 1; kind <= kinds; ++kind) {
@@ -96,13 +188,19 @@ std::string area_section(int area, const area_fits& fits, const std::map<std::st
             t += " Lapse rate at the area's rain gauges " + f2(steep) + " to " + f2(gentle) + " °C per 100 m.";
         }
         t += " Median cross-validated RMSE " + f2(median_cv_rmse(fit)) + " °C.\n\n";
-        t += "| Month | Stations (area + neighbours) | R² | LOO RMSE (°C) | LOO bias (°C) |\n|---|---|---|---|---|\n";
+        t += "Refined estimate: " + model_words(refined[k]) + ". Median cross-validated RMSE " +
+             f2(median_refined_rmse(refined[k])) + " °C, " + percent(overall_coverage(refined[k])) +
+             " of the errors within ± one standard error.\n\n";
+        t += "| Month | Stations (area + neighbours) | R² | LOO RMSE (°C) | LOO bias (°C) | Refined RMSE (°C) | "
+             "Refined bias (°C) | Within ± 1 SE |\n|---|---|---|---|---|---|---|---|\n";
         std::map<int, std::pair<double, int>> by_station; // sum of errors and count
         for (int month = 1; month <= months; ++month) {
             const month_fit& m = fit.month[static_cast<std::size_t>(month)];
+            const refined_cv& r = refined[k].month[static_cast<std::size_t>(month)];
             t += "| " + std::string(month_tags[static_cast<std::size_t>(month - 1)]) + " | " +
                  std::to_string(m.area_stations) + " + " + std::to_string(m.neighbour_stations) + " | " +
-                 f3(m.r_squared) + " | " + f2(m.cv_rmse()) + " | " + f2(m.cv_bias()) + " |\n";
+                 f3(m.r_squared) + " | " + f2(m.cv_rmse()) + " | " + f2(m.cv_bias()) + " | " + f2(r.rmse()) + " | " +
+                 f2(r.bias()) + " | " + percent(r.coverage()) + " |\n";
             for (std::size_t i = 0; i < m.cv_errors.size(); ++i) {
                 auto& acc = by_station[m.cv_stations[i]];
                 acc.first += m.cv_errors[i];
@@ -139,7 +237,7 @@ setting_summary summarise(const std::string& label, const all_area_fits& fits)
 }
 
 std::string accuracy_report_text(const normals_source& source, const fit_settings& shipped, const all_area_fits& fits,
-                                 const std::vector<setting_summary>& alternatives)
+                                 const std::vector<setting_summary>& alternatives, const all_residual_fits& refined)
 {
     const setting_summary summary = summarise(shipped.label, fits);
     const auto offset_range = [&](normal_period p) {
@@ -168,6 +266,7 @@ std::string accuracy_report_text(const normals_source& source, const fit_setting
          "(estimate − normal) are in °C over the area's own stations; R² is that of the shipped fit over all the "
          "stations it used. Normals are on the 1991-2020 base.\n\n";
     t += "## Medians over the twelve months\n\n" + summary_table(summary) + "\n";
+    t += refined_text(fits, refined);
 
     t += "## Choices made and why\n\n";
     t += "- **One climate, 1991-2020.** The anomaly series is centred on 1991-2020, so the surfaces are too. Each "
@@ -222,7 +321,8 @@ std::string accuracy_report_text(const normals_source& source, const fit_setting
     t += offsets_table(source.offsets) + "\n";
 
     const auto names = station_names(source.rows);
-    for (int area = 1; area <= areas; ++area) t += area_section(area, fits[static_cast<std::size_t>(area)], names);
+    for (int area = 1; area <= areas; ++area)
+        t += area_section(area, fits[static_cast<std::size_t>(area)], refined[static_cast<std::size_t>(area)], names);
     return t;
 }
 

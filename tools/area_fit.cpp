@@ -11,9 +11,6 @@
 
 namespace data_tools {
 
-namespace {
-
-// The samples less those of station; all of them for a station below 0 (none).
 std::vector<sample> without(const std::vector<sample>& samples, int station)
 {
     if (station < 0) return samples;
@@ -24,13 +21,14 @@ std::vector<sample> without(const std::vector<sample>& samples, int station)
     return kept;
 }
 
-// The program's own evaluation of a surface at a place.
 double estimate(const raw_coefficients& c, int kind, int month, const position& p)
 {
     engine::coef_table table;
     for (int k = 1; k <= model_terms; ++k) table.at(kind, k, month) = c[static_cast<std::size_t>(k)];
     return engine::evaluate_model(table, kind, month, p.lon, p.lat, p.alt);
 }
+
+namespace {
 
 double r_squared(const std::vector<sample>& samples, const raw_coefficients& c, int kind, int month)
 {
@@ -109,18 +107,34 @@ bool plausible_lapse(const raw_coefficients& c, const std::vector<position>& pla
     });
 }
 
-double month_fit::cv_rmse() const
+double root_mean_square(const std::vector<double>& errors)
 {
     double sum = 0;
-    for (const double e : cv_errors) sum += e * e;
-    return cv_errors.empty() ? 0 : std::sqrt(sum / static_cast<double>(cv_errors.size()));
+    for (const double e : errors) sum += e * e;
+    return errors.empty() ? 0 : std::sqrt(sum / static_cast<double>(errors.size()));
+}
+
+double mean_of(const std::vector<double>& errors)
+{
+    double sum = 0;
+    for (const double e : errors) sum += e;
+    return errors.empty() ? 0 : sum / static_cast<double>(errors.size());
+}
+
+double median_of_months(std::vector<double> figures)
+{
+    std::sort(figures.begin(), figures.end());
+    return (figures[months / 2 - 1] + figures[months / 2]) / 2;
+}
+
+double month_fit::cv_rmse() const
+{
+    return root_mean_square(cv_errors);
 }
 
 double month_fit::cv_bias() const
 {
-    double sum = 0;
-    for (const double e : cv_errors) sum += e;
-    return cv_errors.empty() ? 0 : sum / static_cast<double>(cv_errors.size());
+    return mean_of(cv_errors);
 }
 
 namespace {
@@ -197,6 +211,7 @@ area_kind_fit fit_area_kind(const area_kind_input& input, const std::vector<surf
     area_kind_fit result;
     const fold all = without_station(input, -1);
     result.form = best_form(input, all, candidates);
+    result.lapse = all.lapse;
     for (int month = 1; month <= months; ++month) {
         const auto& samples = input.month[static_cast<std::size_t>(month)];
         month_fit& out = result.month[static_cast<std::size_t>(month)];
@@ -216,14 +231,18 @@ area_kind_fit fit_area_kind(const area_kind_input& input, const std::vector<surf
                 if (s.station == station && s.scored) scored = true;
         if (!scored) continue;
         const fold rest = without_station(input, station);
-        const surface_form form = best_form(input, rest, candidates);
+        cv_fold& kept = result.folds.emplace_back();
+        kept.station = station;
+        kept.form = best_form(input, rest, candidates);
+        kept.lapse = rest.lapse;
         for (int month = 1; month <= months; ++month) {
             const auto& samples = input.month[static_cast<std::size_t>(month)];
+            const auto c = fit_month(rest, month, kept.form, input.scale);
+            if (!c) throw tool_error("area " + std::to_string(input.area) + ": surface cannot be fitted");
+            kept.coefficients[static_cast<std::size_t>(month)] = *c;
             const auto at =
                 std::find_if(samples.begin(), samples.end(), [&](const sample& s) { return s.station == station; });
             if (at == samples.end()) continue;
-            const auto c = fit_month(rest, month, form, input.scale);
-            if (!c) throw tool_error("area " + std::to_string(input.area) + ": surface cannot be fitted");
             month_fit& out = result.month[static_cast<std::size_t>(month)];
             out.cv_errors.push_back(estimate(*c, input.kind, month, at->place) - at->value);
             out.cv_stations.push_back(station);

@@ -47,6 +47,15 @@ std::optional<double> regional_lapse(const std::vector<sample>& region);
 /// True when the surface's lapse rate lies between steepest_lapse and gentlest_lapse at every place.
 bool plausible_lapse(const raw_coefficients& c, const std::vector<position>& places);
 
+/// Root mean square of errors; 0 for none.
+double root_mean_square(const std::vector<double>& errors);
+
+/// Mean of errors; 0 for none.
+double mean_of(const std::vector<double>& errors);
+
+/// The median of the twelve figures of the months (the mean of the middle two).
+double median_of_months(std::vector<double> figures);
+
 /// One month's outcome.
 struct month_fit
 {
@@ -61,12 +70,29 @@ struct month_fit
     double cv_bias() const;
 };
 
+/// The surfaces of one fold of the cross-validation: the whole procedure run without one station.
+struct cv_fold
+{
+    int station = 0;  ///< the station left out
+    surface_form form; ///< the form chosen without it
+    std::array<std::optional<double>, months + 1> lapse{};         ///< regional lapse rates without it, 1..12
+    std::array<raw_coefficients, months + 1> coefficients{};       ///< each month's surface without it, 1..12
+};
+
 /// Outcome for one area and kind.
 struct area_kind_fit
 {
     surface_form form;
     std::array<month_fit, months + 1> month; ///< 1..12; element 0 unused
+    std::array<std::optional<double>, months + 1> lapse{}; ///< the regional lapse rates of the shipped fit, 1..12
+    std::vector<cv_fold> folds; ///< one per area station, in station order
 };
+
+/// The samples less those of station (all of them for a station below 0).
+std::vector<sample> without(const std::vector<sample>& samples, int station);
+
+/// The program's own evaluation of a surface of kind and month at a place (engine::evaluate_model).
+double estimate(const raw_coefficients& c, int kind, int month, const position& p);
 
 /// The candidate with the smallest leave-one-station-out squared error summed over the area's
 /// stations and the twelve months, among those that can be fitted in every month with a plausible

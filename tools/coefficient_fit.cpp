@@ -113,8 +113,7 @@ double median_cv_rmse(const area_kind_fit& fit)
 {
     std::vector<double> rmse;
     for (int month = 1; month <= months; ++month) rmse.push_back(fit.month[static_cast<std::size_t>(month)].cv_rmse());
-    std::sort(rmse.begin(), rmse.end());
-    return (rmse[months / 2 - 1] + rmse[months / 2]) / 2;
+    return median_of_months(rmse);
 }
 
 } // namespace data_tools

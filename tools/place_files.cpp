@@ -95,7 +95,8 @@ std::string fit_stations_file_text(const normals_source& source, const all_area_
     return std::to_string(count) + "\r\n" + lines;
 }
 
-std::string accuracy_file_text(const all_area_fits& fits, const engine::altitude_error& altitude)
+std::string accuracy_file_text(const all_area_fits& fits, const engine::altitude_error& altitude,
+                               const all_residual_fits& refined)
 {
     std::string text = std::to_string(areas * kinds * months) + "\r\n";
     for (int area = 1; area <= areas; ++area)
@@ -107,6 +108,16 @@ std::string accuracy_file_text(const all_area_fits& fits, const engine::altitude
             }
     text += "altitude " + std::to_string(altitude.points) + ' ' + fixed_text(altitude.median, 1) + ' ' +
             fixed_text(altitude.p90, 1) + "\r\n";
+    text += "refined " + std::to_string(areas * kinds * months) + "\r\n";
+    for (int area = 1; area <= areas; ++area)
+        for (int kind = 1; kind <= kinds; ++kind)
+            for (int month = 1; month <= months; ++month) {
+                const refined_cv& m = refined[static_cast<std::size_t>(area)][static_cast<std::size_t>(kind)]
+                                          .month[static_cast<std::size_t>(month)];
+                text += std::to_string(area) + ' ' + std::to_string(kind) + ' ' + std::to_string(month) + ' ' +
+                        shortest_text(m.rmse()) + ' ' + shortest_text(m.bias()) + ' ' + shortest_text(m.coverage()) +
+                        "\r\n";
+            }
     return text;
 }
 

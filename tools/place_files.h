@@ -9,6 +9,7 @@
 
 #include "engine/fit_quality.h"
 #include "tools/coefficient_fit.h"
+#include "tools/residual_fit.h"
 
 namespace data_tools {
 
@@ -22,8 +23,10 @@ std::string gazetteer_file_text(const std::filesystem::path& csv);
 /// fit used, named as the normals name it.
 std::string fit_stations_file_text(const normals_source& source, const all_area_fits& fits);
 
-/// The accuracy file: the cross-validated RMSE and bias of every area, kind and month, and the
-/// altitude suggestion's leave-one-out error.
-std::string accuracy_file_text(const all_area_fits& fits, const engine::altitude_error& altitude);
+/// The accuracy file: the cross-validated RMSE and bias of every area, kind and month, the
+/// altitude suggestion's leave-one-out error, then the refined estimate's RMSE, bias and share of
+/// errors within ± one standard error.
+std::string accuracy_file_text(const all_area_fits& fits, const engine::altitude_error& altitude,
+                               const all_residual_fits& refined);
 
 } // namespace data_tools

@@ -8,14 +8,17 @@
 #include "engine/errors.h"
 #include "engine/fit_quality.h"
 #include "engine/gazetteer.h"
+#include "engine/residual_model.h"
 #include "engine/state_map.h"
 #include "tools/accuracy_report.h"
 #include "tools/anomaly_series.h"
+#include "tools/coast_lines.h"
 #include "tools/coefficient_files.h"
 #include "tools/coefficient_fit.h"
 #include "tools/number_text.h"
 #include "tools/output_file.h"
 #include "tools/place_files.h"
+#include "tools/residual_fit.h"
 #include "tools/state_outline_file.h"
 #include "tools/station_lists.h"
 #include "tools/tool_error.h"
@@ -29,13 +32,17 @@ std::string area_code(int area)
     return std::string(engine::area_table[static_cast<std::size_t>(area)].code);
 }
 
+std::string temperature_kind_suffix(int kind)
+{
+    return std::string(engine::temperature_kinds[static_cast<std::size_t>(kind)].file_suffix);
+}
+
 void write_coefficients(const std::filesystem::path& output, const all_area_fits& fits, std::ostream& log)
 {
     for (int area = 1; area <= areas; ++area) {
         for (int kind = 1; kind <= kinds; ++kind) {
             const area_kind_fit& fit = fits[static_cast<std::size_t>(area)].kind[static_cast<std::size_t>(kind)];
-            const std::string name =
-                area_code(area) + std::string(engine::temperature_kinds[static_cast<std::size_t>(kind)].file_suffix);
+            const std::string name = area_code(area) + temperature_kind_suffix(kind);
             write_output_file(output / name, coefficient_file_text(fit));
             log << name << ": terms " << term_names(fit.form.terms) << (fit.form.given_lapse ? ", regional lapse" : "")
                 << "; median cross-validated RMSE " << fixed_text(median_cv_rmse(fit), 2) << " °C\n";
@@ -57,7 +64,8 @@ std::vector<position> fitted_places(const area_fits& fits)
 // The gazetteer, the fitting stations and the errors the place window shows. The altitude
 // suggestion is measured as the program makes it, over the files it reads.
 void write_place_files(const std::filesystem::path& sources, const std::filesystem::path& output,
-                       const normals_source& normals, const all_area_fits& fits, std::ostream& log)
+                       const normals_source& normals, const all_area_fits& fits, const all_residual_fits& refined,
+                       std::ostream& log)
 {
     write_output_file(output / engine::gazetteer_file_name, gazetteer_file_text(sources / municipalities));
     write_output_file(output / engine::fit_stations_file_name, fit_stations_file_text(normals, fits));
@@ -72,7 +80,7 @@ void write_place_files(const std::filesystem::path& sources, const std::filesyst
     } catch (const engine::data_error& e) {
         throw tool_error(e.what());
     }
-    write_output_file(output / engine::accuracy_file_name, accuracy_file_text(fits, altitude));
+    write_output_file(output / engine::accuracy_file_name, accuracy_file_text(fits, altitude, refined));
     log << engine::accuracy_file_name << ": cross-validated errors; altitude suggestion off by "
         << fixed_text(altitude.median, 1) << " m (median), " << fixed_text(altitude.p90, 1)
         << " m (90th percentile) over " << altitude.points << " known altitudes\n";
@@ -94,10 +102,34 @@ void rebuild_data(const std::filesystem::path& sources, const std::filesystem::p
     const all_area_fits fits = fit_all_areas(normals, shipped, gauge_places);
     write_coefficients(output, fits, log);
 
+    // The refined estimate's coast term measures the distance to the coast of the outlines the
+    // program reads, so they are written first.
+    write_output_file(output / engine::state_outline_file_name, state_outline_file_text(sources / state_outlines));
+    log << engine::state_outline_file_name << ": state outlines\n";
+    std::vector<std::vector<engine::geo_point>> coast;
+    try {
+        coast = simplified_lines(sea_facing_lines(engine::read_state_map(output / engine::state_outline_file_name)),
+                                 coast_tolerance_km);
+    } catch (const engine::data_error& e) {
+        throw tool_error(e.what());
+    }
+    const all_residual_fits refined = fit_all_residuals(fits, coast);
+    write_output_file(output / engine::residual_model_file_name, residual_model_file_text(refined, coast));
+    log << engine::residual_model_file_name << ": " << coast.size() << " coast lines, "
+        << fixed_text(lines_length_km(coast), 0) << " km; median cross-validated RMSE surface -> refined:";
+    for (int area = 1; area <= areas; ++area)
+        for (int kind = 1; kind <= kinds; ++kind) {
+            const auto a = static_cast<std::size_t>(area), k = static_cast<std::size_t>(kind);
+            log << (kind == 1 ? "\n  " : ", ") << area_code(area) << temperature_kind_suffix(kind) << ' '
+                << fixed_text(median_cv_rmse(fits[a].kind[k]), 2) << " -> " << fixed_text(median_refined_rmse(refined[a][k]), 2)
+                << " °C (" << fixed_text(100 * overall_coverage(refined[a][k]), 0) << " % within ± 1 SE)";
+        }
+    log << "\n";
+
     std::vector<setting_summary> alternatives;
     for (const fit_settings& settings : alternative_settings())
         alternatives.push_back(summarise(settings.label, fit_all_areas(normals, settings, gauge_places)));
-    write_output_file(output / "ACCURACY.md", accuracy_report_text(normals, shipped, fits, alternatives));
+    write_output_file(output / "ACCURACY.md", accuracy_report_text(normals, shipped, fits, alternatives, refined));
     log << "ACCURACY.md: " << alternatives.size() << " alternative settings measured\n";
 
     for (int area = 1; area <= areas; ++area) {
@@ -113,10 +145,7 @@ void rebuild_data(const std::filesystem::path& sources, const std::filesystem::p
     log << engine::anomaly_file_name << ": " << rows.size() << " months, " << rows.front().year << "-"
         << rows.front().month << " to " << rows.back().year << "-" << rows.back().month << "\n";
 
-    write_output_file(output / engine::state_outline_file_name, state_outline_file_text(sources / state_outlines));
-    log << engine::state_outline_file_name << ": state outlines\n";
-
-    write_place_files(sources, output, normals, fits, log);
+    write_place_files(sources, output, normals, fits, refined, log);
 }
 
 } // namespace data_tools

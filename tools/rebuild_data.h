@@ -17,9 +17,9 @@ inline constexpr const char* municipalities = "ibge-municipalities/ne_municipali
 /// station files: there the surface would only extrapolate.
 inline constexpr double station_reach_km = 250;
 
-/// Writes the coefficient files, data/ACCURACY.md, the station files, the anomaly file, the
-/// state outlines, the gazetteer, the fitting stations and the accuracy file of the sources into output (which must
-/// exist), reporting each file on log.
+/// Writes the coefficient files, the state outlines, the residual model of the refined estimate,
+/// data/ACCURACY.md, the station files, the anomaly file, the gazetteer, the fitting stations and
+/// the accuracy file of the sources into output (which must exist), reporting each file on log.
 /// @throws tool_error when a source is missing or malformed or a file cannot be written.
 void rebuild_data(const std::filesystem::path& sources, const std::filesystem::path& output, std::ostream& log);
 

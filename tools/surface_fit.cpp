@@ -204,16 +204,22 @@ term_set fitted_terms(const surface_form& form)
     return form.given_lapse ? static_cast<term_set>(form.terms & ~altitude_terms) : form.terms;
 }
 
-problem make_problem(const std::vector<sample>& samples, const surface_form& form, const scaling& scale, double lapse)
+problem make_problem(const std::vector<sample>& samples, const surface_form& form, const scaling& scale, double lapse,
+                     const std::vector<double>* extra = nullptr)
 {
     problem p;
-    const Eigen::MatrixXd x = design(samples, fitted_terms(form), scale);
+    Eigen::MatrixXd x = design(samples, fitted_terms(form), scale);
+    if (extra) {
+        // The extra term last, past the penalised ones: a ridge penalty leaves it alone.
+        x.conservativeResize(Eigen::NoChange, x.cols() + 1);
+        for (std::size_t i = 0; i < samples.size(); ++i) x(static_cast<Eigen::Index>(i), x.cols() - 1) = (*extra)[i];
+    }
     Eigen::VectorXd y = values(samples);
     if (form.given_lapse)
         for (std::size_t i = 0; i < samples.size(); ++i)
             y(static_cast<Eigen::Index>(i)) -= lapse * samples[i].place.alt;
     p.rows = x.rows();
-    const Eigen::Index penalised = form.ridge > 0 ? x.cols() - 1 : 0;
+    const Eigen::Index penalised = form.ridge > 0 ? x.cols() - 1 - (extra ? 1 : 0) : 0;
     p.x = Eigen::MatrixXd::Zero(x.rows() + penalised, x.cols());
     p.y = Eigen::VectorXd::Zero(x.rows() + penalised);
     p.x.topRows(x.rows()) = x;
@@ -233,6 +239,27 @@ std::optional<raw_coefficients> fit_surface(const std::vector<sample>& samples, 
     raw_coefficients c = expand(qr.solve(p.y), fitted_terms(form), scale);
     if (form.given_lapse) c[4] += lapse;
     return c;
+}
+
+std::vector<double> fitted_term_values(const position& place, const surface_form& form, const scaling& scale)
+{
+    const Eigen::MatrixXd x = design({sample{0, place, 0, true}}, fitted_terms(form), scale);
+    return {x.data(), x.data() + x.size()};
+}
+
+std::optional<surface_with_term> fit_surface_with(const std::vector<sample>& samples, const surface_form& form,
+                                                  const scaling& scale, double lapse, const std::vector<double>& extra)
+{
+    if (extra.size() != samples.size()) return std::nullopt;
+    const problem p = make_problem(samples, form, scale, lapse, &extra);
+    const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(p.x);
+    if (!solvable(qr, p.rows, p.x.cols())) return std::nullopt;
+    const Eigen::VectorXd beta = qr.solve(p.y);
+    surface_with_term fit;
+    fit.surface = expand(beta.head(beta.size() - 1), fitted_terms(form), scale);
+    if (form.given_lapse) fit.surface[4] += lapse;
+    fit.coefficient = beta(beta.size() - 1);
+    return fit;
 }
 
 std::optional<double> leave_one_out_sse(const std::vector<sample>& samples, const surface_form& form,

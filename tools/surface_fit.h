@@ -79,6 +79,22 @@ struct surface_form
 std::optional<raw_coefficients> fit_surface(const std::vector<sample>& samples, const surface_form& form,
                                             const scaling& scale, double lapse = 0);
 
+/// A surface of the given form with one term more: extra[i] (one value per sample) times a
+/// coefficient of its own, fitted together with the surface's terms.
+struct surface_with_term
+{
+    raw_coefficients surface{};
+    double coefficient = 0; ///< of the extra term
+};
+
+/// fit_surface with the extra term. Empty as fit_surface, or when extra is not one value per sample.
+std::optional<surface_with_term> fit_surface_with(const std::vector<sample>& samples, const surface_form& form,
+                                                  const scaling& scale, double lapse, const std::vector<double>& extra);
+
+/// The values at place of the terms a fit of form estimates (in the scaled coordinates of the
+/// fit, in the order of the terms; the altitude terms left out when the form's lapse is given).
+std::vector<double> fitted_term_values(const position& place, const surface_form& form, const scaling& scale);
+
 /// Sum over the scored samples of the squared leave-one-out residual: each scored sample predicted
 /// by the surface fitted to all the others (through the hat-matrix identity e / (1 - h)).
 /// Empty when the surface cannot be fitted or leaving a sample out would leave it undetermined.

@@ -28,6 +28,25 @@ std::string accuracy_text(const std::string& head = "108", const std::string& re
     return text + altitude + "\r\n";
 }
 
+// The refined section: its RMSE the surface's less a tenth, its share within ± one standard
+// error 0.6; row replaced (counted from 0) by replacement when given.
+std::string refined_text(const std::string& head = "refined 108", const std::string& replacement = {},
+                         int replaced = -1)
+{
+    std::string text = head + "\r\n";
+    int row = 0;
+    for (int area = 1; area <= 3; ++area)
+        for (int kind = 1; kind <= 3; ++kind)
+            for (int month = 1; month <= 12; ++month, ++row) {
+                const double value = area + kind / 10.0 + month / 1000.0 - 0.1;
+                text += row == replaced ? replacement
+                                        : std::to_string(area) + " " + std::to_string(kind) + " " +
+                                              std::to_string(month) + " " + std::to_string(value) + " 0.01 0.6";
+                text += "\r\n";
+            }
+    return text;
+}
+
 using AccuracyFile = test_support::temp_dir_test;
 
 TEST_F(AccuracyFile, EveryAreaKindAndMonthLandsInItsPlace)
@@ -42,6 +61,43 @@ TEST_F(AccuracyFile, EveryAreaKindAndMonthLandsInItsPlace)
     EXPECT_EQ(table.altitude.points, 3000u);
     EXPECT_DOUBLE_EQ(table.altitude.median, 23.4);
     EXPECT_DOUBLE_EQ(table.altitude.p90, 108.5);
+    EXPECT_FALSE(table.has_refined) << "a file written before the refined estimate";
+    EXPECT_EQ(table.refined_at(1, 1, 1), nullptr);
+}
+
+TEST_F(AccuracyFile, ReadsTheRefinedEstimatesErrorsAfterTheAltitudeLine)
+{
+    test_support::write_file(dir / "a.txt", accuracy_text() + refined_text());
+    const engine::accuracy_table table = engine::read_accuracy(dir / "a.txt");
+    ASSERT_TRUE(table.has_refined);
+    EXPECT_NEAR(table.at(2, 3, 7).rmse, 2.307, 1e-6) << "the surface's rows as before";
+    EXPECT_EQ(table.altitude.points, 3000u);
+    const engine::refined_cv_error* e = table.refined_at(2, 3, 7);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(e->rmse, 2.207, 1e-6);
+    EXPECT_DOUBLE_EQ(e->bias, 0.01);
+    EXPECT_DOUBLE_EQ(e->within, 0.6);
+}
+
+TEST_F(AccuracyFile, RejectsABadRefinedSection)
+{
+    const std::pair<std::string, const char*> bad[] = {
+        {refined_text("surface 108"), "\"refined\""},
+        {refined_text("refined 100"), "line 111"},
+        {refined_text("refined 108", "1 1 1 0.5 0.1 0.6", 3), "repeats area 1, kind 1, month 1"},
+        {refined_text("refined 108", "1 1 4 0.5 0.1 1.5", 3), "share outside 0..1"},
+        {refined_text("refined 108", "1 1 4 0.5 0.1", 3), "too few fields"},
+        {refined_text().substr(0, refined_text().find("1 1 11 ")), "the file ends early"},
+    };
+    for (const auto& [text, why] : bad) {
+        test_support::write_file(dir / "a.txt", accuracy_text() + text);
+        try {
+            engine::read_accuracy(dir / "a.txt");
+            ADD_FAILURE() << "accepted a file that should fail with: " << why;
+        } catch (const engine::data_error& e) {
+            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(AccuracyFile, RejectsAMissingRepeatedOrImpossibleRow)

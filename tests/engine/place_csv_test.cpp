@@ -46,6 +46,22 @@ TEST(PlaceClimateCsv, EveryRowNamesItsPlace)
     EXPECT_EQ(rows[26], ",PI,-44.5,-7.5,312,sugerida,Ano,12.81,11.81,13.81,,,");
 }
 
+// The refined estimate's standard errors, the place's own, stand beside its values in place of
+// the area's.
+TEST(PlaceClimateCsv, APlacesOwnErrorsTakeTheAreasPlace)
+{
+    engine::accuracy_table accuracy;
+    accuracy.error[2][3][3] = {0.875, -0.1};
+    engine::place_estimates own{};
+    own[3][3] = 0.4;
+    own[2][3] = 0.25;
+    const engine::monthly_climate a = ramp();
+    const auto rows = lines(engine::place_climate_csv({{campina, &a, &accuracy, 2, &own}}, engine::comma_csv));
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(rows[3], "Campina Grande (PB),PB,-35.8811,-7.2306,551,informada,Março,22.38,21.38,23.38,0.25,0.00,0.40");
+    EXPECT_EQ(rows[13], "Campina Grande (PB),PB,-35.8811,-7.2306,551,informada,Ano,22.81,21.81,23.81,,,");
+}
+
 TEST(PlaceClimateCsv, DecimalCommaAndSemicolons)
 {
     const engine::monthly_climate a = ramp();

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -42,7 +43,10 @@
 #include "engine/coefficients.h"
 #include "engine/fit_quality.h"
 #include "engine/gazetteer.h"
+#include "engine/place_climate.h"
 #include "engine/place_csv.h"
+#include "engine/refined_estimate.h"
+#include "engine/residual_model.h"
 #include "engine/runs.h"
 #include "engine/text.h"
 #include "special_files.h"
@@ -154,13 +158,46 @@ private:
     QTableWidget* table() const { return control<QTableWidget>("climateTable"); }
     QChart* climograph() const { return control<QChartView>("climograph")->chart(); }
 
-    // The CSV table the window writes of Campina Grande (area 2, its seat's altitude), in style.
-    std::string campinaCsv(const engine::csv_style& style) const
+    // The CSV table the window writes of Campina Grande (area 2, its seat's altitude), in style:
+    // the refined estimate with its standard errors, or the surface with the area's errors.
+    std::string campinaCsv(const engine::csv_style& style, bool refined = true) const
     {
         const auto& e = *m_window->estimate();
         const engine::accuracy_table accuracy = engine::read_accuracy(appDir() / engine::accuracy_file_name);
         const engine::csv_place_identity place{"Campina Grande (PB)", "PB", e.lon, e.lat, e.alt, false};
+        if (refined) return engine::place_climate_csv({{place, &*e.refined, nullptr, 2, &e.refinedError}}, style);
         return engine::place_climate_csv({{place, &e.climate, &accuracy, 2}}, style);
+    }
+
+    // The climograph's lines and bands and the table hold climate ± errors, in the order of the
+    // legend (the lines from top to bottom), each value beside its error, with a decimal comma.
+    void checkClimograph(const engine::monthly_climate& climate, const engine::place_estimates& errors)
+    {
+        QChart* chart = climograph();
+        const char* kinds[] = {"", "T-Med", "T-Max", "T-Min"};
+        QCOMPARE(legendNames(chart), QStringList({"T-Max", "T-Med", "T-Min"}));
+        QCOMPARE(headerTexts(table()),
+                 QStringList({"T-Max (°C)", "± erro", "T-Med (°C)", "± erro", "T-Min (°C)", "± erro"}));
+        const auto column = [](int kind) { return kind == 2 ? 0 : kind == 1 ? 2 : 4; };
+        for (int kind = 1; kind <= 3; ++kind) {
+            QLineSeries* line = climographLine(chart, QLatin1String(kinds[kind]));
+            QAreaSeries* band = climographBand(chart, QLatin1String(kinds[kind]));
+            QVERIFY(line && band);
+            QCOMPARE(line->count(), 12);
+            for (int month = 1; month <= 12; ++month) {
+                const double t = climate.value[kind][month], error = errors[kind][month];
+                QCOMPARE(line->at(month - 1).y(), t);
+                QCOMPARE(band->upperSeries()->at(month - 1).y(), t + error);
+                QCOMPARE(band->lowerSeries()->at(month - 1).y(), t - error);
+                QCOMPARE(table()->item(month - 1, column(kind))->text(), decimalText(t, 2));
+                QCOMPARE(table()->item(month - 1, column(kind) + 1)->text(), decimalText(error, 2));
+            }
+            QVERIFY2(chart->title().contains(QLatin1String(kinds[kind]) + QLatin1Char(' ') +
+                                             decimalText(climate.annual_mean(kind), 2) + QStringLiteral(" °C")),
+                     qPrintable(chart->title()));
+            QCOMPARE(table()->item(12, column(kind))->text(), decimalText(climate.annual_mean(kind), 2));
+        }
+        QVERIFY(table()->item(0, 0)->text().contains(QLatin1Char(',')));
     }
 
     void pickSeatNamed(const char* name)
@@ -286,44 +323,69 @@ private slots:
         QVERIFY(m_window->estimate());
     }
 
-    void climographShowsTheEngineValuesWithTheirBands()
+    // The refined estimate first, with the place's own standard errors; the surface on request,
+    // with the area's cross-validated errors, as before the refined estimate; and back.
+    void climographShowsTheRefinedEstimateOrTheSurface()
     {
         pickSeatNamed("Campina Grande");
         const auto& estimate = *m_window->estimate();
         const engine::coef_table coefficients = engine::load_coefficients(appDir(), "cernpbpe");
-        const engine::monthly_climate expected = engine::estimate_months(coefficients, estimate.lon, estimate.lat, 540);
+        const engine::monthly_climate surface = engine::estimate_months(coefficients, estimate.lon, estimate.lat, 540);
+        engine::monthly_climate refined = surface;
+        engine::place_estimates refinedErrors{};
+        const auto models = engine::read_residual_models(appDir() / engine::residual_model_file_name);
+        engine::refined_area(models, 2).refine(refined.value, &refinedErrors, estimate.lon, estimate.lat, 540);
         const engine::accuracy_table accuracy = engine::read_accuracy(appDir() / engine::accuracy_file_name);
-        QChart* chart = climograph();
-        const char* kinds[] = {"", "T-Med", "T-Max", "T-Min"};
-        // The table's columns in the order of the legend (the lines from top to bottom), each
-        // beside its error, numbers with a decimal comma as the boxes take them.
-        QCOMPARE(legendNames(chart), QStringList({"T-Max", "T-Med", "T-Min"}));
-        QCOMPARE(headerTexts(table()),
-                 QStringList({"T-Max (°C)", "± erro", "T-Med (°C)", "± erro", "T-Min (°C)", "± erro"}));
-        const auto column = [](int kind) { return kind == 2 ? 0 : kind == 1 ? 2 : 4; };
-        for (int kind = 1; kind <= 3; ++kind) {
-            QLineSeries* line = climographLine(chart, QLatin1String(kinds[kind]));
-            QAreaSeries* band = climographBand(chart, QLatin1String(kinds[kind]));
-            QVERIFY(line && band);
-            QCOMPARE(line->count(), 12);
-            for (int month = 1; month <= 12; ++month) {
-                const double t = expected.value[kind][month];
-                QCOMPARE(line->at(month - 1).y(), t);
-                QCOMPARE(band->upperSeries()->at(month - 1).y(), t + accuracy.at(2, kind, month).rmse);
-                QCOMPARE(band->lowerSeries()->at(month - 1).y(), t - accuracy.at(2, kind, month).rmse);
-                QCOMPARE(table()->item(month - 1, column(kind))->text(), decimalText(t, 2));
-                QCOMPARE(table()->item(month - 1, column(kind) + 1)->text(),
-                         decimalText(accuracy.at(2, kind, month).rmse, 2));
-            }
-            QVERIFY2(chart->title().contains(QLatin1String(kinds[kind]) + QLatin1Char(' ') +
-                                             decimalText(expected.annual_mean(kind), 2) + QStringLiteral(" °C")),
-                     qPrintable(chart->title()));
-            QCOMPARE(table()->item(12, column(kind))->text(), decimalText(expected.annual_mean(kind), 2));
-        }
-        QVERIFY(table()->item(0, 0)->text().contains(QLatin1Char(',')));
-        QVERIFY2(chart->title().startsWith(QStringLiteral("Campina Grande (PB): -35,88386°, -7,2215°, 540 m")),
-                 qPrintable(chart->title()));
+
+        auto* refinedChoice = control<QRadioButton>("refinedChoice");
+        auto* surfaceChoice = control<QRadioButton>("surfaceChoice");
+        QVERIFY(refinedChoice->isChecked());
+        QCOMPARE(refinedChoice->text(), QStringLiteral("Estimati&va refinada"));
+        QVERIFY(m_window->showsRefined());
+        checkClimograph(refined, refinedErrors);
+        QVERIFY2(climograph()->title().startsWith(QStringLiteral("Campina Grande (PB): -35,88386°, -7,2215°, 540 m "
+                                                                 "(estimativa refinada)")),
+                 qPrintable(climograph()->title()));
+        QVERIFY2(warnings().contains(QStringLiteral("o erro padrão da estimativa refinada")), qPrintable(warnings()));
+        QVERIFY(refined.value[2][1] != surface.value[2][1]);
+        QVERIFY(refinedErrors[2][1] < accuracy.at(2, 2, 1).rmse);
+
+        QTest::mouseClick(surfaceChoice, Qt::LeftButton);
+        QVERIFY(surfaceChoice->isChecked());
+        QVERIFY(!m_window->showsRefined());
+        checkClimograph(surface, engine::area_errors(accuracy, 2));
+        QVERIFY2(climograph()->title().startsWith(QStringLiteral("Campina Grande (PB): -35,88386°, -7,2215°, 540 m "
+                                                                 "(superfície)")),
+                 qPrintable(climograph()->title()));
         QVERIFY2(warnings().startsWith(QStringLiteral("Dentro dos limites")), qPrintable(warnings()));
+        QVERIFY2(warnings().contains(QStringLiteral("o erro da validação cruzada da área")), qPrintable(warnings()));
+
+        // The choice stays as the place changes, and goes back to the refined estimate on request.
+        pickSeatNamed("Caruaru");
+        QVERIFY(!m_window->showsRefined());
+        QCOMPARE(m_window->shownClimate().value[2][7], m_window->estimate()->climate.value[2][7]);
+        QTest::keyClick(refinedChoice, Qt::Key_Space);
+        QVERIFY(m_window->showsRefined());
+        const auto& now = *m_window->estimate();
+        QCOMPARE(m_window->shownClimate().value[2][7], now.refined->value[2][7]);
+        // The series moves each month as the refined estimate moves the surface.
+        const auto table = engine::load_coefficients(appDir(), "cernpbpe");
+        const auto series = engine::estimate_place_series(table, engine::read_anomalies(appDir()), now.lon, now.lat, now.alt);
+        QCOMPARE(now.series.size(), series.size());
+        for (const std::size_t i : {std::size_t(0), std::size_t(7), series.size() - 1})
+            QVERIFY(std::abs(now.series[i].value[2] - (series[i].value[2] + now.refined->value[2][series[i].month] -
+                                                         now.climate.value[2][series[i].month])) < 1e-9);
+    }
+
+    // Fortaleza's maximum is cooled by the sea far more than the surface knows; Caruaru is as the
+    // surface would have it, within the error of either.
+    void warnsWhereTheRefinedEstimatePartsFromTheSurface()
+    {
+        pickSeatNamed("Fortaleza");
+        QVERIFY2(warnings().contains(QStringLiteral("diferem mais que o erro de ambas")), qPrintable(warnings()));
+        QVERIFY2(warnings().contains(QStringLiteral("T-Max")), qPrintable(warnings()));
+        pickSeatNamed("Caruaru");
+        QVERIFY2(!warnings().contains(QStringLiteral("diferem")), qPrintable(warnings()));
     }
 
     void chartsRender()
@@ -430,6 +492,16 @@ private slots:
         m_prompts.answer = true;
         QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
         QCOMPARE(fileBytes(m_prompts.fileName), QByteArray::fromStdString(campinaCsv(engine::comma_csv)));
+
+        // The surface's table with the area's errors, as before the refined estimate, when it is
+        // the one shown.
+        QTest::mouseClick(control<QRadioButton>("surfaceChoice"), Qt::LeftButton);
+        m_prompts.fileName = m_dir->filePath(QStringLiteral("superficie.csv"));
+        QTest::mouseClick(control<QPushButton>("exportButton"), Qt::LeftButton);
+        QCOMPARE(fileBytes(m_prompts.fileName), QByteArray::fromStdString(campinaCsv(engine::comma_csv, false)));
+        QVERIFY(QFile::remove(m_prompts.fileName));
+        QTest::mouseClick(control<QRadioButton>("refinedChoice"), Qt::LeftButton);
+        m_prompts.fileName = m_dir->filePath(QStringLiteral("clima.csv"));
 
         // On the series tab the series goes out, naming its place too.
         control<QTabWidget>("tabs")->setCurrentIndex(1);
@@ -569,10 +641,37 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("ne_municipalities.txt")) &&
                 text.contains(QStringLiteral("accuracy.txt")));
         QVERIFY(!control<QLineEdit>("searchBox")->isEnabled());
-        // Without the errors the estimate is still made, with no band.
+        // Without the area's errors the estimate is still made, with the refined estimate's own
+        // bands, and none for the surface.
         m_window->pickPlace(-36.8, -7.0);
         QVERIFY(m_window->estimate());
-        QVERIFY(!climographBand(control<QChartView>("climograph")->chart(), QStringLiteral("T-Max")));
+        QVERIFY(climographBand(climograph(), QStringLiteral("T-Max")));
+        QTest::mouseClick(control<QRadioButton>("surfaceChoice"), Qt::LeftButton);
+        QVERIFY(!climographBand(climograph(), QStringLiteral("T-Max")));
+        QCOMPARE(table()->item(0, 1)->text(), QStringLiteral("—"));
+    }
+
+    // Without its data file the window names it once and shows the surface, saying why.
+    void missingResidualModelLeavesTheSurface()
+    {
+        delete m_window;
+        QFile file(m_dir->filePath(QStringLiteral("residual_model.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("9\r\n1 1 matern32 100 0.5 300 0 2 1\r\n"); // ends early
+        file.close();
+        open();
+        QCOMPARE(m_prompts.messages.size(), 1);
+        const QString text = m_prompts.messages.first().text;
+        QVERIFY2(text.contains(QStringLiteral("residual_model.txt")) &&
+                     text.contains(QStringLiteral("sem a estimativa refinada")),
+                 qPrintable(text));
+        pickSeatNamed("Campina Grande");
+        QVERIFY(m_window->estimate());
+        QVERIFY(!m_window->estimate()->refined);
+        QVERIFY(!m_window->showsRefined());
+        QVERIFY2(warnings().contains(QStringLiteral("Só a superfície")), qPrintable(warnings()));
+        const engine::accuracy_table accuracy = engine::read_accuracy(appDir() / engine::accuracy_file_name);
+        checkClimograph(m_window->estimate()->climate, engine::area_errors(accuracy, 2));
     }
 
     // Escape with the list of municipalities open closes the list and leaves the window (and the
@@ -689,7 +788,7 @@ private slots:
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         QCOMPARE(visited, QStringList({"searchBox", "longitudeBox", "latitudeBox", "altitudeBox", "nameBox", "placeMap",
-                                       "removeCompared0", "qt_tabwidget_tabbar", "climateTable", "compareButton", "reportButton",
+                                       "removeCompared0", "refinedChoice", "qt_tabwidget_tabbar", "climateTable", "compareButton", "reportButton",
                                        "exportButton", "imageButton", "closeButton"}));
     }
 
@@ -835,6 +934,23 @@ private slots:
         QCOMPARE(table()->horizontalHeaderItem(5)->data(Qt::AccessibleTextRole).toString(),
                  QStringLiteral("Petrolina (PE): T-Med"));
         QCOMPARE(table()->item(6, 5)->text(), decimalText(shown[1].climate.value[1][7], 2));
+        // Every place shows the estimate chosen: the refined one, or on request the surface's.
+        for (const PlaceEntry& place : shown) {
+            QVERIFY(place.showsRefined() && place.refined);
+            QCOMPARE(place.climate.value[2][1], place.refined->value[2][1]);
+        }
+        QTest::mouseClick(control<QRadioButton>("surfaceChoice"), Qt::LeftButton);
+        const std::vector<PlaceEntry> surfaces = m_window->shownPlaces();
+        QCOMPARE(surfaces.size(), std::size_t(4));
+        for (const PlaceEntry& place : surfaces) {
+            QVERIFY(!place.showsRefined());
+            QCOMPARE(place.climate.value[2][1], place.surface.value[2][1]);
+            QCOMPARE(climographLine(climograph(), place.label())->at(6).y(), place.surface.value[1][7]);
+        }
+        QCOMPARE(table()->item(6, 5)->text(), decimalText(surfaces[1].surface.value[1][7], 2));
+        QVERIFY(surfaces[1].surface.value[1][7] != shown[1].refined->value[1][7]);
+        QVERIFY2(climograph()->title().endsWith(QStringLiteral("(superfície)")), qPrintable(climograph()->title()));
+        QTest::mouseClick(control<QRadioButton>("refinedChoice"), Qt::LeftButton);
 
         // The export holds them all.
         m_prompts.fileName = m_dir->filePath(QStringLiteral("quatro.csv"));
@@ -921,6 +1037,15 @@ private slots:
                             &page->indices()[p]});
         QCOMPARE(fileBytes(m_prompts.fileName),
                  QByteArray::fromStdString(engine::place_indices_csv(rows, page->settings(), engine::comma_csv)));
+
+        // The indices follow the estimate shown: the surface's on request.
+        QTest::mouseClick(control<QRadioButton>("surfaceChoice"), Qt::LeftButton);
+        const engine::agro_indices surface =
+            engine::compute_agro_indices(shown[0].surface.value, shown[0].lat, page->settings());
+        QCOMPARE(page->indices().at(0).annual_mean, surface.annual_mean);
+        QCOMPARE(summary->item(0, 0)->text(), decimalText(surface.annual_mean, 2));
+        QVERIFY(surface.annual_mean != engine::compute_agro_indices(shown[0].refined->value, shown[0].lat,
+                                                                    page->settings()).annual_mean);
 
         m_prompts.fileName = m_dir->filePath(QStringLiteral("etp.png"));
         QTest::mouseClick(control<QPushButton>("imageButton"), Qt::LeftButton);

@@ -18,10 +18,10 @@ public:
         return view;
     }
 
-    void showClimograph(QWidget* view, const engine::monthly_climate& climate, const engine::accuracy_table* accuracy,
-                        int area, const QString& title) override
+    void showClimograph(QWidget* view, const engine::monthly_climate& climate, const engine::place_estimates* errors,
+                        const QString& title) override
     {
-        replace(view, makeClimograph(climate, accuracy, area, title));
+        replace(view, makeClimograph(climate, errors, title));
     }
 
     void showComparison(QWidget* view, const std::vector<ChartPlace>& places, const QString& title) override

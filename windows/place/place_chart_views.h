@@ -31,9 +31,9 @@ public:
     /// A new chart view (a QChartView) in parent, empty.
     virtual QWidget* createView(QWidget* parent) = 0;
 
-    /// view shows the climograph of climate (see makeClimograph in place_charts.h).
+    /// view shows the climograph of climate with bands of ± errors (see makeClimograph in place_charts.h).
     virtual void showClimograph(QWidget* view, const engine::monthly_climate& climate,
-                                const engine::accuracy_table* accuracy, int area, const QString& title) = 0;
+                                const engine::place_estimates* errors, const QString& title) = 0;
 
     /// view shows the climograph of several places (see makeComparisonClimograph).
     virtual void showComparison(QWidget* view, const std::vector<ChartPlace>& places, const QString& title) = 0;

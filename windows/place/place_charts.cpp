@@ -106,7 +106,7 @@ void hideFromLegend(QChart* chart, QAbstractSeries* series)
 
 } // namespace
 
-QChart* makeClimograph(const engine::monthly_climate& climate, const engine::accuracy_table* accuracy, int area,
+QChart* makeClimograph(const engine::monthly_climate& climate, const engine::place_estimates* errors,
                        const QString& title)
 {
     QStringList means;
@@ -125,14 +125,15 @@ QChart* makeClimograph(const engine::monthly_climate& climate, const engine::acc
         auto* lower = new QLineSeries(chart);
         for (int month = 1; month <= engine::month_count; ++month) {
             const double t = months[static_cast<std::size_t>(month)];
-            const double error = accuracy ? accuracy->at(area, kind, month).rmse : 0;
+            const double error =
+                errors ? (*errors)[static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)] : 0;
             line->append(month - 1, t);
             upper->append(month - 1, t + error);
             lower->append(month - 1, t - error);
             low = std::min(low, t - error);
             high = std::max(high, t + error);
         }
-        if (accuracy) {
+        if (errors) {
             auto* band = new QAreaSeries(upper, lower);
             band->setName(kindName(kind) + QStringLiteral(" ± erro"));
             QColor fill = kindColour(kind);

@@ -18,10 +18,11 @@ class QChart;
 QT_END_NAMESPACE
 
 /// The climograph of one place: for the maximum, mean and minimum temperature (windowKindOrder)
-/// a line over the twelve months (named kindName) on a band of ± the area's cross-validated RMSE
-/// of that kind and month (no band when accuracy is nullptr); months as categories, °C on the
-/// left; the annual means under the title. Numbers with a decimal comma.
-QChart* makeClimograph(const engine::monthly_climate& climate, const engine::accuracy_table* accuracy, int area,
+/// a line over the twelve months (named kindName) on a band of ± errors of that kind and month
+/// (the place's standard errors, or the area's cross-validated RMSE; no band when errors is
+/// nullptr); months as categories, °C on the left; the annual means under the title. Numbers with a
+/// decimal comma.
+QChart* makeClimograph(const engine::monthly_climate& climate, const engine::place_estimates* errors,
                        const QString& title);
 
 /// The climograph of several places on one temperature scale: each place in its colour, the

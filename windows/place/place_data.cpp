@@ -47,6 +47,12 @@ PlaceData::PlaceData(const std::filesystem::path& appDir) : m_appDir(appDir)
     m_accuracy =
         readPart<engine::accuracy_table>(qs(engine::accuracy_file_name), QStringLiteral("sem as faixas de erro"),
                                          [&] { return engine::read_accuracy(path(engine::accuracy_file_name)); });
+    const QString refinedFile = qs(engine::residual_model_file_name);
+    const QString withoutRefined = QStringLiteral("sem a estimativa refinada: só a da superfície");
+    m_residuals = readPart<engine::residual_models>(refinedFile, withoutRefined, [&] {
+        return engine::read_residual_models(path(engine::residual_model_file_name));
+    });
+    if (!m_residuals) m_residualsProblem = m_problems.constLast();
     m_anomalies = readPart<engine::sst_series>(qs(engine::anomaly_file_name), QStringLiteral("sem a série mensal"),
                                                [&] { return engine::read_anomalies(appDir); });
     const auto known = readPart<std::vector<engine::known_altitude>>(
@@ -71,4 +77,25 @@ const engine::coef_table* PlaceData::coefficients(int area, QString* error)
         }
     }
     return &*table;
+}
+
+const engine::refined_area* PlaceData::refined(int area, QString* error)
+{
+    if (!m_residuals) {
+        if (error) *error = m_residualsProblem;
+        return nullptr;
+    }
+    auto& ready = m_refined.at(static_cast<std::size_t>(area));
+    if (!ready) {
+        try {
+            ready.emplace(*m_residuals, area);
+        } catch (const std::exception& e) {
+            if (error)
+                *error = qs(engine::residual_model_file_name) + QStringLiteral(": sem a estimativa refinada da ") +
+                         qs(engine::area_table.at(static_cast<std::size_t>(area)).display_name) + QStringLiteral(" (") +
+                         qs(e.what()) + QLatin1Char(')');
+            return nullptr;
+        }
+    }
+    return &*ready;
 }

@@ -14,6 +14,8 @@
 #include "engine/altitude_suggestion.h"
 #include "engine/fit_quality.h"
 #include "engine/gazetteer.h"
+#include "engine/refined_estimate.h"
+#include "engine/residual_model.h"
 #include "engine/state_map.h"
 #include "engine/app_state.h"
 #include "engine/tables.h"
@@ -22,8 +24,8 @@
 class PlaceData final
 {
 public:
-    /// Reads the state outlines, gazetteer, fitting stations, accuracy and anomaly files and the
-    /// station files of appDir. A file that cannot be read leaves its part empty and adds a line to
+    /// Reads the state outlines, gazetteer, fitting stations, accuracy, residual model and anomaly
+    /// files and the station files of appDir. A file that cannot be read leaves its part empty and adds a line to
     /// problems(); the coefficients are read when an area is first needed.
     explicit PlaceData(const std::filesystem::path& appDir);
 
@@ -42,6 +44,11 @@ public:
     /// be read, with the reason in *error (asked again next time).
     const engine::coef_table* coefficients(int area, QString* error);
 
+    /// The refined estimate of area 1..3, made ready on first use from the residual model file;
+    /// nullptr when that file could not be read or the area's models cannot be used, with the
+    /// reason in *error.
+    const engine::refined_area* refined(int area, QString* error);
+
 private:
     template <class T, class Read> std::optional<T> readPart(const QString& files, const QString& without, Read read);
 
@@ -55,4 +62,7 @@ private:
     engine::altitude_suggester m_suggester;
     std::optional<engine::sst_series> m_anomalies;
     std::array<std::optional<engine::coef_table>, engine::area_count + 1> m_coefficients;
+    std::optional<engine::residual_models> m_residuals;
+    QString m_residualsProblem; ///< why m_residuals is empty
+    std::array<std::optional<engine::refined_area>, engine::area_count + 1> m_refined;
 };

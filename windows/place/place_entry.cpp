@@ -23,6 +23,13 @@ QString PlaceEntry::title() const
            degrees(lat) + QStringLiteral(", ") + coordinateTextWithComma(alt) + QStringLiteral(" m");
 }
 
+void PlaceEntry::choose(bool refinedWanted)
+{
+    m_showsRefined = refinedWanted && refined.has_value();
+    climate = m_showsRefined ? *refined : surface;
+    errors = m_showsRefined ? std::optional(refinedError) : surfaceError;
+}
+
 bool PlaceEntry::samePlace(const PlaceEntry& other) const
 {
     return name == other.name && lon == other.lon && lat == other.lat && alt == other.alt;

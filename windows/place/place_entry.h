@@ -1,6 +1,7 @@
 // place_entry.h: a place the window shows: the one in view, or one kept beside it for comparison.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -15,8 +16,21 @@ struct PlaceEntry
     double lon = 0, lat = 0, alt = 0;
     bool altitudeSuggested = false;
     int area = 0; ///< 1..3
-    engine::monthly_climate climate;
+    engine::monthly_climate climate;              ///< the estimate shown (see choose)
+    std::optional<engine::place_estimates> errors; ///< the errors shown beside it; empty when unknown
     int slot = 0; ///< its colour, placeColour(slot)
+
+    engine::monthly_climate surface;                ///< the surface's estimate
+    std::optional<engine::place_estimates> surfaceError; ///< the area's cross-validated errors, when known
+    std::optional<engine::monthly_climate> refined; ///< the refined estimate, when it could be made
+    engine::place_estimates refinedError{};         ///< its standard errors
+
+    /// climate and errors become the refined estimate's, when asked for and there is one, else the
+    /// surface's.
+    void choose(bool refinedWanted);
+
+    /// True when climate holds the refined estimate.
+    bool showsRefined() const { return m_showsRefined; }
 
     /// The name, or the coordinates when it has none ("-44,5°, -7,5°").
     QString label() const;
@@ -26,6 +40,9 @@ struct PlaceEntry
 
     /// The same place: same name, coordinates and altitude.
     bool samePlace(const PlaceEntry& other) const;
+
+private:
+    bool m_showsRefined = false;
 };
 
 /// What the CSV tables say of a place. Keeps its texts in UTF-8, for as long as the table is made.

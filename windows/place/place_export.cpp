@@ -86,7 +86,8 @@ void PlaceWindow::exportButton_Click()
     } else {
         std::vector<engine::climate_csv_place> rows;
         for (std::size_t i = 0; i < places.size(); ++i)
-            rows.push_back({identities[i].identity(), &places[i].climate, m_data.accuracy(), places[i].area});
+            rows.push_back({identities[i].identity(), &places[i].climate, nullptr, places[i].area,
+                            places[i].errors ? &*places[i].errors : nullptr});
         text = engine::place_climate_csv(rows, style);
     }
     saveWhole(this, name,

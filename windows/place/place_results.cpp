@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -51,6 +52,12 @@ QString stationText(const engine::fit_station& s)
 {
     return QString::fromStdString(s.name) + QStringLiteral(", ") + QString::number(std::lround(s.alt)) +
            QStringLiteral(" m");
+}
+
+// What a chart's title adds after the place.
+QString estimateName(bool refined)
+{
+    return refined ? QStringLiteral(" (estimativa refinada)") : QStringLiteral(" (superfície)");
 }
 
 void setPanelStyle(QLabel* label, bool warning)
@@ -121,6 +128,10 @@ void PlaceWindow::updateEstimate()
     estimate.lat = *lat;
     estimate.alt = *alt;
     estimate.climate = engine::estimate_months(*table, *lon, *lat, *alt);
+    if (const engine::refined_area* refined = m_data.refined(state->area, &estimate.refinedProblem)) {
+        estimate.refined = estimate.climate;
+        refined->refine(estimate.refined->value, &estimate.refinedError, *lon, *lat, *alt);
+    }
     estimate.checks = engine::check_place(state->area, {*lon, *lat}, *alt, m_data.fitStations());
     m_estimate = std::move(estimate);
     showWarnings();
@@ -151,16 +162,45 @@ std::optional<PlaceEntry> PlaceWindow::currentEntry() const
     entry.alt = m_estimate->alt;
     entry.altitudeSuggested = m_altitudeOrigin == AltitudeOrigin::Suggested;
     entry.area = m_estimate->area;
-    entry.climate = m_estimate->climate;
+    entry.surface = m_estimate->climate;
+    if (const engine::accuracy_table* accuracy = m_data.accuracy())
+        entry.surfaceError = engine::area_errors(*accuracy, m_estimate->area);
+    entry.refined = m_estimate->refined;
+    entry.refinedError = m_estimate->refinedError;
+    entry.choose(m_refinedChoice->isChecked());
     // The first colour no kept place has.
     while (std::any_of(m_kept.begin(), m_kept.end(), [&](const PlaceEntry& k) { return k.slot == entry.slot; }))
         ++entry.slot;
     return entry;
 }
 
+bool PlaceWindow::showsRefined() const
+{
+    return m_refinedChoice->isChecked() && m_estimate && m_estimate->refined;
+}
+
+const engine::monthly_climate& PlaceWindow::shownClimate() const
+{
+    return showsRefined() ? *m_estimate->refined : m_estimate->climate;
+}
+
+std::optional<engine::place_estimates> PlaceWindow::shownErrors() const
+{
+    if (showsRefined()) return m_estimate->refinedError;
+    if (const engine::accuracy_table* accuracy = m_data.accuracy())
+        return engine::area_errors(*accuracy, m_estimate->area);
+    return std::nullopt;
+}
+
+QString PlaceWindow::shownName() const
+{
+    return estimateName(showsRefined());
+}
+
 std::vector<PlaceEntry> PlaceWindow::shownPlaces() const
 {
     std::vector<PlaceEntry> places = m_kept;
+    for (PlaceEntry& kept : places) kept.choose(m_refinedChoice->isChecked());
     if (const auto current = currentEntry()) {
         bool kept = false;
         for (const PlaceEntry& k : m_kept) kept = kept || k.samePlace(*current);
@@ -221,15 +261,19 @@ void PlaceWindow::showClimate(const std::vector<PlaceEntry>& places)
         charts->clear(m_climograph);
     } else if (places.size() == 1) {
         const PlaceEntry& place = places.front();
-        charts->showClimograph(m_climograph, place.climate, m_data.accuracy(), place.area, place.title());
+        charts->showClimograph(m_climograph, place.climate, place.errors ? &*place.errors : nullptr,
+                               place.title() + estimateName(place.showsRefined()));
     } else {
         std::vector<ChartPlace> lines;
         for (const PlaceEntry& place : places) lines.push_back({place.label(), placeColour(place.slot), place.climate});
-        charts->showComparison(m_climograph, lines, QStringLiteral("Comparação de %1 locais").arg(places.size()));
+        const bool refined = std::any_of(places.begin(), places.end(), [](const PlaceEntry& p) { return p.showsRefined(); });
+        charts->showComparison(m_climograph, lines,
+                               QStringLiteral("Comparação de %1 locais").arg(places.size()) + estimateName(refined));
     }
 }
 
-// One place: its three kinds, each with the area's error beside it. Several: each kind of every
+// One place: its three kinds, each with its error beside it (the place's standard error for the
+// refined estimate, the area's cross-validated error for the surface). Several: each kind of every
 // place side by side, the places in the order and colours of the strip that names them.
 void PlaceWindow::showTable(const std::vector<PlaceEntry>& places)
 {
@@ -242,7 +286,6 @@ void PlaceWindow::showTable(const std::vector<PlaceEntry>& places)
         for (const int kind : windowKindOrder) headers << kindName(kind) + QStringLiteral(" (°C)") << QStringLiteral("± erro");
         m_table->setHorizontalHeaderLabels(headers);
     }
-    const engine::accuracy_table* accuracy = m_data.accuracy();
     for (int p = 0; p < count; ++p) {
         const PlaceEntry& place = places[std::size_t(p)];
         for (int k = 0; k < engine::kind_count; ++k) {
@@ -254,8 +297,8 @@ void PlaceWindow::showTable(const std::vector<PlaceEntry>& places)
                 m_table->setItem(month - 1, column, numberCell(decimalText(values[std::size_t(month)], 2)));
                 if (!several)
                     m_table->setItem(month - 1, column + 1,
-                                     numberCell(accuracy ? decimalText(accuracy->at(place.area, kind, month).rmse, 2)
-                                                         : QStringLiteral("—")));
+                                     numberCell(place.errors ? decimalText((*place.errors)[std::size_t(kind)][std::size_t(month)], 2)
+                                                             : QStringLiteral("—")));
             }
             m_table->setItem(engine::month_count, column, numberCell(decimalText(place.climate.annual_mean(kind), 2)));
         }
@@ -281,14 +324,43 @@ void PlaceWindow::showWarnings()
         lines << QStringLiteral("Fora dos limites de coordenadas da área (") + limitsText(m_estimate->area) +
                      QStringLiteral("): a estimativa extrapola e a série não é calculada.");
     if (!c.nearest) lines << QStringLiteral("Sem a lista dos postos de ajuste não se sabe se a estimativa extrapola.");
+    if (m_refinedChoice->isChecked() && !m_estimate->refined)
+        lines << QStringLiteral("Só a superfície: ") + m_estimate->refinedProblem + QLatin1Char('.');
+    if (m_estimate->refined) {
+        // Where the refined estimate and the surface part by more than the error of either: there
+        // the stations nearby say the surface misses by more than it usually does.
+        const engine::accuracy_table* accuracy = m_data.accuracy();
+        double apart = 0;
+        int worstKind = 0, worstMonth = 0;
+        for (int kind = 1; kind <= engine::kind_count; ++kind)
+            for (int month = 1; month <= engine::month_count; ++month) {
+                const auto k = std::size_t(kind), m = std::size_t(month);
+                const double gap = std::abs(m_estimate->refined->value[k][m] - m_estimate->climate.value[k][m]);
+                const double error = std::max(m_estimate->refinedError[k][m],
+                                              accuracy ? accuracy->at(m_estimate->area, kind, month).rmse : 0.0);
+                if (gap > error && gap > apart) {
+                    apart = gap;
+                    worstKind = kind;
+                    worstMonth = month;
+                }
+            }
+        if (worstKind > 0)
+            lines << QStringLiteral("A estimativa refinada e a superfície diferem mais que o erro de ambas: até ") +
+                         decimalText(apart, 1) + QStringLiteral(" °C (") + kindName(worstKind) +
+                         QStringLiteral(", ") + qs(engine::month_display_names[std::size_t(worstMonth)]).toLower() +
+                         QStringLiteral("). Os postos de ajuste próximos indicam que aqui a superfície erra mais "
+                                        "que de costume.");
+    }
     QString text;
     for (const QString& line : lines)
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("⚠ ") + line;
     if (lines.isEmpty())
         text = QStringLiteral("Dentro dos limites da área, entre as altitudes dos postos de ajuste e a ") +
                QString::number(std::lround(c.nearest_km)) + QStringLiteral(" km do mais próximo (") +
-               QString::fromStdString(c.nearest->name) +
-               QStringLiteral("). Faixas no gráfico: ± o erro da validação cruzada da área em cada mês.");
+               QString::fromStdString(c.nearest->name) + QStringLiteral("). ") +
+               (showsRefined() ? QStringLiteral("Faixas no gráfico e coluna ±: o erro padrão da estimativa refinada "
+                                                "neste local.")
+                               : QStringLiteral("Faixas no gráfico: ± o erro da validação cruzada da área em cada mês."));
     m_warnings->setText(text);
     setPanelStyle(m_warnings, !lines.isEmpty());
 }
@@ -309,7 +381,14 @@ void PlaceWindow::showSeries(const engine::coef_table& table)
     }
     m_estimate->series =
         engine::estimate_place_series(table, *anomalies, m_estimate->lon, m_estimate->lat, m_estimate->alt);
+    if (showsRefined()) // each month moved as the refined estimate moves the surface's
+        for (engine::series_month& row : m_estimate->series)
+            for (int kind = 1; kind <= engine::kind_count; ++kind) {
+                const auto k = std::size_t(kind), m = std::size_t(row.month);
+                row.value[k] += m_estimate->refined->value[k][m] - m_estimate->climate.value[k][m];
+            }
     if (PlaceChartViews* charts = placeChartViews())
-        charts->showSeries(m_seriesChart, m_estimate->series, QStringLiteral("Série mensal – ") + currentEntry()->title());
+        charts->showSeries(m_seriesChart, m_estimate->series,
+                           QStringLiteral("Série mensal – ") + currentEntry()->title() + shownName());
     m_seriesPages->setCurrentWidget(m_seriesChart);
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -178,6 +179,21 @@ QWidget* PlaceWindow::createResultsPanel()
     m_comparison = named(new ComparisonBar(panel), "comparisonBar");
     column->addWidget(m_comparison);
 
+    // Which estimate the charts, the tables and the exports show, for every place.
+    auto* choice = new QHBoxLayout;
+    m_refinedChoice = named(new QRadioButton(QStringLiteral("Estimati&va refinada"), panel), "refinedChoice");
+    m_refinedChoice->setToolTip(QStringLiteral(
+        "A superfície corrigida pelo que os postos de ajuste próximos dizem dela; faixas e ± são o erro padrão "
+        "de cada local"));
+    m_surfaceChoice = named(new QRadioButton(QStringLiteral("Superfície"), panel), "surfaceChoice");
+    m_surfaceChoice->setToolTip(QStringLiteral(
+        "Só longitude, latitude e altitude, como nos relatórios; faixas e ± são o erro da validação cruzada da área"));
+    m_refinedChoice->setChecked(true);
+    choice->addWidget(m_refinedChoice);
+    choice->addWidget(m_surfaceChoice);
+    choice->addStretch(1);
+    column->addLayout(choice);
+
     m_tabs = named(new QTabWidget(panel), "tabs");
     auto* climatePage = new QWidget(m_tabs);
     auto* climateColumn = new QVBoxLayout(climatePage);
@@ -244,6 +260,12 @@ void PlaceWindow::connectSignals()
     connect(m_nameBox, &QLineEdit::editingFinished, this, [this] {
         if (m_estimate && m_nameBox->isModified()) updateEstimate(); // the charts' titles name the place
         m_nameBox->setModified(false);
+    });
+    connect(m_refinedChoice, &QRadioButton::toggled, this, [this] {
+        if (m_estimate)
+            updateEstimate();
+        else
+            showPlaces();
     });
     connect(m_reportButton, &QPushButton::clicked, this, &PlaceWindow::reportButton_Click);
     connect(m_exportButton, &QPushButton::clicked, this, &PlaceWindow::exportButton_Click);

@@ -18,6 +18,7 @@ QT_BEGIN_NAMESPACE
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 class QTabWidget;
@@ -59,11 +60,25 @@ public:
         int area = 0;
         std::string uf; ///< the abbreviation of its state
         double lon = 0, lat = 0, alt = 0;
-        engine::monthly_climate climate;
+        engine::monthly_climate climate;                ///< the surface's
+        std::optional<engine::monthly_climate> refined; ///< the refined estimate, when its data could be read
+        engine::place_estimates refinedError{};         ///< its standard errors
+        QString refinedProblem;                         ///< why there is no refined estimate
         engine::place_checks checks;
-        std::vector<engine::series_month> series; ///< empty when the series is not shown
+        std::vector<engine::series_month> series; ///< as shown; empty when the series is not shown
     };
     const std::optional<Estimate>& estimate() const { return m_estimate; }
+
+    /// True when the window shows the refined estimate of the place in view (the default), false
+    /// for the surface's own (chosen, or no refined estimate could be made).
+    bool showsRefined() const;
+
+    /// The months of the place in view as shown: the refined estimate's or the surface's.
+    const engine::monthly_climate& shownClimate() const;
+
+    /// The errors shown beside them (the place's standard errors, or the area's cross-validated
+    /// errors for the surface); empty when they are not known.
+    std::optional<engine::place_estimates> shownErrors() const;
 
     /// The places kept for comparison ("Comparar"), in the order they were kept.
     const std::vector<PlaceEntry>& comparedPlaces() const { return m_kept; }
@@ -106,6 +121,7 @@ private:
     void showWarnings();
     void showSeries(const engine::coef_table& table);
     std::optional<PlaceEntry> currentEntry() const;
+    QString shownName() const; ///< " (estimativa refinada)" or " (superfície)", for the series' title
     void reserveTextRoom();
     void updateTabOrder();
     QString boxesKey() const;
@@ -131,6 +147,8 @@ private:
     PlaceMap* m_map = nullptr;
     QLabel* m_warnings = nullptr;
     ComparisonBar* m_comparison = nullptr;
+    QRadioButton* m_refinedChoice = nullptr;
+    QRadioButton* m_surfaceChoice = nullptr;
     QTabWidget* m_tabs = nullptr;
     QWidget* m_climograph = nullptr; ///< a chart view of the charts module, or a note when it is missing
     QTableWidget* m_table = nullptr;
