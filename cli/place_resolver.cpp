@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/gazetteer.h"
+#include "engine/place_climate.h"
 #include "engine/place_checks.h"
 #include "engine/text.h"
 
@@ -32,8 +33,24 @@ void add_reason(std::string& warning, std::string_view reason)
 } // namespace
 
 place_resolver::place_resolver(const std::filesystem::path& data_dir, int area)
-    : m_dir(data_dir), m_area(area), m_map(read_outlines(data_dir))
+    : m_dir(data_dir), m_area(area), m_models(data_dir), m_map(read_outlines(data_dir))
 {
+}
+
+void place_resolver::estimate(int area, double lon, double lat, double alt, bool refined,
+                              engine::place_estimates& values, engine::place_estimates* errors)
+{
+    values = engine::estimate_place(m_models.of(area), lon, lat, alt);
+    if (!refined) {
+        if (errors) *errors = engine::area_errors(accuracy(), area);
+        return;
+    }
+    auto& part = m_refined.at(static_cast<std::size_t>(area));
+    if (!part) {
+        if (!m_residuals) m_residuals = engine::read_residual_models(m_dir / engine::residual_model_file_name);
+        part.emplace(*m_residuals, area);
+    }
+    part->refine(values, errors, lon, lat, alt);
 }
 
 const engine::accuracy_table& place_resolver::accuracy()

@@ -3,6 +3,7 @@
 // doubtful, or why it has none; then its estimates, with an error beside each value when asked.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "cli/place_input.h"
 #include "engine/altitude_suggestion.h"
 #include "engine/fit_quality.h"
+#include "engine/refined_estimate.h"
+#include "engine/residual_model.h"
 #include "engine/state_map.h"
 
 namespace cli {
@@ -46,11 +49,24 @@ public:
     /// "sugerida ±22 m" (the median error of the suggestion), or "sugerida" without accuracy.txt.
     const std::string& suggested_origin();
 
+    /// The coefficients of each area.
+    area_models& models() { return m_models; }
+
+    /// The estimates of a place of area 1..3 (lon, lat in degrees, alt in metres): the surface's,
+    /// or refined by what the area's stations say (refined); with errors, the error of each value:
+    /// the area's cross-validated RMSE for the surface, the place's own standard error for the
+    /// refined estimate. @throws engine::data_error when a data file they need cannot be read.
+    void estimate(int area, double lon, double lat, double alt, bool refined, engine::place_estimates& values,
+                  engine::place_estimates* errors);
+
 private:
     std::optional<double> suggest_altitude(double lon, double lat);
 
     std::filesystem::path m_dir;
     int m_area;
+    area_models m_models;
+    std::optional<engine::residual_models> m_residuals;      ///< read for the first refined estimate
+    std::array<std::optional<engine::refined_area>, 4> m_refined; ///< by area, made when first needed
     engine::state_map m_map;
     std::optional<engine::altitude_suggester> m_suggester; ///< made for the first place without an altitude
     std::optional<engine::accuracy_table> m_accuracy;

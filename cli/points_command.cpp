@@ -170,8 +170,8 @@ class places_run
 {
 public:
     places_run(const options& o, const std::filesystem::path& data_dir)
-        : m_options(o), m_dir(data_dir), m_models(data_dir), m_places(data_dir, o.area), m_input(o.input, o.columns),
-          m_output(o.output)
+        : m_options(o), m_dir(data_dir), m_places(data_dir, o.area), m_models(m_places.models()),
+          m_input(o.input, o.columns), m_output(o.output)
     {
         if (o.area != 0) m_models.of(o.area); // a broken coefficient file fails before any output
         if (m_input.headerless())
@@ -209,8 +209,8 @@ protected:
 
     const options& m_options;
     std::filesystem::path m_dir;
-    area_models m_models;
     place_resolver m_places;
+    area_models& m_models;
     place_input m_input;
     output_target m_output;
     long long m_total = 0;
@@ -320,22 +320,15 @@ private:
     place_values estimate(const input_place& p, resolved_place& r)
     {
         if (!r.problem.empty()) return {};
-        m_values = engine::estimate_place(m_models.of(r.area), p.lon, p.lat, r.alt);
+        m_places.estimate(r.area, p.lon, p.lat, r.alt, m_options.refined, m_values,
+                          m_options.errors ? &m_errors : nullptr);
         if (!all_finite(m_values)) {
             r.problem = not_finite_problem;
             r.area = 0;
             missed(p, r.problem);
             return {};
         }
-        place_values v{&m_values, nullptr, nullptr};
-        if (m_options.errors) {
-            const engine::accuracy_table& accuracy = m_places.accuracy();
-            for (int kind = 1; kind <= engine::kind_count; ++kind)
-                for (int m = 1; m <= engine::month_count; ++m)
-                    m_errors[static_cast<std::size_t>(kind)][static_cast<std::size_t>(m)] =
-                        accuracy.at(r.area, kind, m).rmse;
-            v.errors = &m_errors;
-        }
+        place_values v{&m_values, m_options.errors ? &m_errors : nullptr, nullptr};
         if (m_options.indices) {
             m_settings.degree_day_base = m_options.degree_day_base;
             m_indices = engine::compute_agro_indices(m_values, p.lat, m_settings);
