@@ -458,9 +458,10 @@ void place_input::read_header(std::string_view header, const column_choice& chos
     m_has_alt = find(altitude_names, chosen.alt, m_alt);
     m_has_name = find(name_names, chosen.name, m_name);
     if (!lon || !lat)
-        fail(std::string("o cabeçalho não tem coluna de ") + (!lon ? "longitude (lon, longitude ou x)" : "") +
-             (!lon && !lat ? " nem de " : "") + (!lat ? "latitude (lat, latitude ou y)" : "") +
-             "; dê seus nomes com --colunas lon=...,lat=...: " + cli::quoted(trimmed(header)));
+        fail(std::string("esperava a contagem de locais ou um cabeçalho CSV com colunas de longitude (lon, longitude "
+                         "ou x) e de latitude (lat, latitude ou y); falta ") +
+             (!lon && !lat ? "a longitude e a latitude" : !lon ? "a longitude" : "a latitude") + " em " +
+             cli::quoted(trimmed(header)) + " (dê os nomes com --colunas lon=...,lat=...)");
     if (lon && lat && m_lon == m_lat) fail("--colunas: a longitude e a latitude são a mesma coluna");
 }
 
