@@ -52,22 +52,6 @@ bool is_valid_utf8(std::string_view bytes)
     return true;
 }
 
-std::string latin1_to_utf8(std::string_view bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string windows1252_to_utf8(std::string_view bytes)
 {
     // 0x80..0x9F; 0 where the code page defines nothing (read as Latin-1 then).
