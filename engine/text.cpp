@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "engine/double_chars.h"
@@ -44,7 +46,13 @@ std::size_t valid_sequence_size(std::string_view text, std::size_t pos)
 
 bool is_valid_utf8(std::string_view bytes)
 {
-    for (std::size_t pos = 0; pos < bytes.size();) {
+    // ASCII eight bytes at a time first: most lines of a table are ASCII from end to end.
+    std::size_t ascii = 0;
+    for (std::uint64_t word = 0; ascii + 8 <= bytes.size(); ascii += 8) {
+        std::memcpy(&word, bytes.data() + ascii, 8);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    for (std::size_t pos = ascii; pos < bytes.size();) {
         const std::size_t size = valid_sequence_size(bytes, pos);
         if (size == 0) return false;
         pos += size;
