@@ -3,6 +3,7 @@
 // by side, or the series of the place in view), and the chart in view as a PNG picture.
 #include <functional>
 
+#include <QIODevice>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
