@@ -80,7 +80,11 @@ std::string system_error_text(int code)
     default:
         break;
     }
+#ifdef __GLIBC__
     const char* symbol = ::strerrorname_np(code);
+#else
+    const char* symbol = nullptr; // the C library of the web build names no codes
+#endif
     return "erro do sistema " + std::to_string(code) + (symbol ? std::string(" (") + symbol + ")" : std::string());
 }
 
