@@ -68,8 +68,8 @@ const fixture& data()
 void per_place(benchmark::State& bench)
 {
     bench.SetItemsProcessed(static_cast<int64_t>(bench.iterations()));
-    bench.counters["ns_per_place"] =
-        benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench.counters["ns_per_place"] = benchmark::Counter(static_cast<double>(bench.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The surface of every kind and month at one place.
@@ -119,8 +119,9 @@ void CsvRow(benchmark::State& bench)
         const auto a = static_cast<std::size_t>(state ? state->area : p.area);
         auto values = engine::estimate_place(f.surface[a], p.lon, p.lat, p.alt);
         if (refine) f.refined[a].refine(values, nullptr, p.lon, p.lat, p.alt);
-        engine::append_csv_row(out, {"Local", p.lon, p.lat, p.alt, static_cast<int>(a), state->abbreviation, &values, {}},
-                               0, engine::comma_csv);
+        engine::append_csv_row(out,
+                               {"Local", p.lon, p.lat, p.alt, static_cast<int>(a), state->abbreviation, &values, {}}, 0,
+                               engine::comma_csv);
         if (out.size() > (1 << 20)) out.clear();
     }
     per_place(bench);

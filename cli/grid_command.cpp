@@ -3,12 +3,15 @@
 #include "cli/grid_command.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "engine/grid_estimates.h"
+#include "engine/residual_model.h"
 #include "raster/elevation.h"
 #include "raster/gdal_support.h"
 #include "raster/geotiff.h"
@@ -47,6 +50,17 @@ void write_grid(const options& o, const std::filesystem::path& data_dir)
 {
     const engine::state_map map = read_outlines(data_dir);
     const engine::area_model_set models = engine::load_area_models(data_dir);
+    // The refined estimate: the areas' residual models, and per tile the corrections of its cells.
+    std::array<engine::refined_area, engine::area_count + 1> refined_areas;
+    engine::refined_area_set refined{};
+    if (o.refined) {
+        const engine::residual_models residuals =
+            engine::read_residual_models(data_dir / engine::residual_model_file_name);
+        for (int area = 1; area <= engine::area_count; ++area) {
+            refined_areas[std::size_t(area)] = engine::refined_area(residuals, area);
+            refined[std::size_t(area)] = &refined_areas[std::size_t(area)];
+        }
+    }
     const std::filesystem::path dem_path =
         o.dem.empty() ? data_dir / raster::shipped_elevation_file : std::filesystem::path(o.dem);
     const raster::elevation_raster dem(dem_path);
@@ -63,7 +77,7 @@ void write_grid(const options& o, const std::filesystem::path& data_dir)
                                  "Ruzerur 2.0: temperatura do ar estimada (graus Celsius), media mensal das maximas, "
                                  "medias e minimas"},
                                 {"TIFFTAG_SOFTWARE", "ruzerur-cli grade"},
-                                {"ESTIMATIVA", "superficie"},
+                                {"ESTIMATIVA", o.refined ? "refinada" : "superficie"},
                                 {"ELEVACAO", dem.description()}});
     const engine::state_rows rows(map);
     std::vector<float> values;
@@ -76,9 +90,11 @@ void write_grid(const options& o, const std::filesystem::path& data_dir)
                 raster::read_grid_cells(altitudes, rows, map, grid.window(column, row, width, height));
             const std::size_t size = cells.geometry.cells();
             values.resize(size * bands.size());
+            std::optional<engine::grid_refinement> refinement;
+            if (o.refined) refinement.emplace(cells, refined);
             for (std::size_t b = 0; b < bands.size(); ++b)
                 engine::estimate_layer(cells, models, bands[b].kind, bands[b].month,
-                                       std::span(values).subspan(b * size, size));
+                                       std::span(values).subspan(b * size, size), refinement ? &*refinement : nullptr);
             land += std::count_if(cells.area.begin(), cells.area.end(), [](std::uint8_t a) { return a != 0; });
             out.write(column, row, width, height, values);
         }

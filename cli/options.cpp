@@ -44,14 +44,14 @@ constexpr std::array<option_info, 22> known_options{{
     {"--help", false, true, true, true},
     {"-h", false, true, true, true},
     {"--version", false, true, true, true},
-    {"--dem", true, false, false, false}, // these three: grade's alone (grid_options)
-    {"--passo", true, false, false, false},
+    {"--dem", true, false, false, false}, // these three: grade's alone (grid_options), which takes
+    {"--passo", true, false, false, false}, // --estimativa too
     {"--tipo", true, false, false, false},
 }};
 
 // The options grade takes.
-constexpr std::array<std::string_view, 8> grid_options{"--dem", "--passo", "--mes",  "--tipo",
-                                                        "--saida", "--help", "-h", "--version"};
+constexpr std::array<std::string_view, 9> grid_options{"--dem",   "--passo", "--mes", "--tipo",   "--estimativa",
+                                                       "--saida", "--help",  "-h",    "--version"};
 
 const option_info* find_option(std::string_view name)
 {
@@ -327,7 +327,7 @@ std::string help_text()
            "     ruzerur-cli serie --lon X --lat Y --alt Z [--nome TEXTO] [OPÇÕES]\n"
            "     ruzerur-cli serie ARQUIVO|- [OPÇÕES]\n"
            "     ruzerur-cli grade [--dem ARQUIVO] [--passo GRAUS] [--mes N] [--tipo T]\n"
-           "                       --saida ARQUIVO.tif\n"
+           "                       [--estimativa E] --saida ARQUIVO.tif\n"
            "\n"
            "Estima as temperaturas médias, máximas e mínimas mensais (°C) de locais do\n"
            "Nordeste do Brasil a partir da longitude, latitude e altitude.\n"
@@ -366,8 +366,9 @@ std::string help_text()
            "                     as colunas da tabela, pelo nome do cabeçalho\n"
            "  --erro             uma coluna ± depois de cada valor\n"
            "  --estimativa superficie|refinada\n"
-           "                     superficie (padrão): a dos relatórios; refinada: corrigida\n"
-           "                     pelos postos próximos, com o erro padrão do local\n"
+           "                     superficie (padrão): a das equações, a dos relatórios;\n"
+           "                     refinada: corrigida pelos postos de ajuste próximos, com\n"
+           "                     o erro padrão do local (pontos, postos, grade)\n"
            "  --indices          média e amplitude anuais, ETP de Thornthwaite e\n"
            "                     graus-dia, por mês e no ano (pontos)\n"
            "  --base-graus-dia T temperatura base dos graus-dia (padrão 10 °C)\n"
@@ -380,6 +381,7 @@ std::string help_text()
            "  --passo GRAUS      tamanho das células (grade; padrão: as do raster)\n"
            "  --tipo tmed|tmax|tmin\n"
            "                     só um tipo de temperatura (grade; padrão: os três)\n"
+
            "  -h, --help         mostra esta ajuda\n"
            "  --version          mostra a versão\n"
            "\n"

@@ -34,7 +34,7 @@ struct options
     bool estimates_only = false; ///< leave the input's columns out: name, coordinates and estimates alone
     column_choice columns;       ///< the columns the user named (--colunas)
     bool errors = false;         ///< a column of ± after each value
-    bool refined = false;        ///< the refined estimate instead of the surface's
+    bool refined = false;        ///< the refined estimate instead of the surface's (pontos, postos, grade)
     bool indices = false;        ///< pontos: the agronomic indices after the estimates
     double degree_day_base = 10; ///< °C, for the degree-days of --indices
 

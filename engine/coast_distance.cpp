@@ -40,8 +40,7 @@ double coast_distance::squared_degrees(geo_point place, double shrink, const seg
     return x * x + y * y;
 }
 
-coast_distance::coast_distance(const std::vector<std::vector<geo_point>>& lines, double reach_km)
-    : m_reach_km(reach_km)
+coast_distance::coast_distance(const std::vector<std::vector<geo_point>>& lines, double reach_km) : m_reach_km(reach_km)
 {
     constexpr std::size_t chunk_size = 16;
     double west = std::numeric_limits<double>::max(), east = std::numeric_limits<double>::lowest();

@@ -29,8 +29,9 @@ void read_rows(line_file& in, std::string_view head,
             in.fail("repete a área " + std::to_string(area) + ", o tipo " + std::to_string(kind) + " e o mês " +
                     std::to_string(month));
         once = true;
-        read_numbers(line,
-                     table[static_cast<std::size_t>(area)][static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)]);
+        read_numbers(
+            line,
+            table[static_cast<std::size_t>(area)][static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)]);
     }
 }
 
@@ -46,7 +47,9 @@ const cv_error& accuracy_table::at(int area, int kind, int month) const
 const refined_cv_error* accuracy_table::refined_at(int area, int kind, int month) const
 {
     if (!has_refined) return nullptr;
-    return &refined.at(static_cast<std::size_t>(area)).at(static_cast<std::size_t>(kind)).at(static_cast<std::size_t>(month));
+    return &refined.at(static_cast<std::size_t>(area))
+                .at(static_cast<std::size_t>(kind))
+                .at(static_cast<std::size_t>(month));
 }
 
 accuracy_table read_accuracy(const std::filesystem::path& path)

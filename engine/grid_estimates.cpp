@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/app_state.h"
+#include "engine/place_climate.h"
 
 namespace engine {
 
@@ -59,19 +60,33 @@ void month_values(const model_by_month& model, int kind, int month, double lat, 
         }
 }
 
-// The estimate of kind over period along a run, into out (padded length).
+constexpr std::size_t corrections_per_cell = kind_count * month_count;
+
+// Adds the refined estimate's corrections of kind and month to the count values of a run
+// (corrections: those of the run's first cell on; nullptr: the surface, nothing added).
+void add_corrections(const float* corrections, std::size_t count, int kind, int month, double* values)
+{
+    if (!corrections) return;
+    const auto at = static_cast<std::size_t>((kind - 1) * month_count + month - 1);
+    for (std::size_t i = 0; i < count; ++i) values[i] += corrections[i * corrections_per_cell + at];
+}
+
+// The estimate of kind over period along a run of count cells, into out (padded length), with the
+// refined estimate's corrections when given.
 void period_values(const model_by_month& model, int kind, int period, double lat, const run_places& p,
-                   std::vector<double>& month, std::vector<double>& out)
+                   const float* corrections, std::size_t count, std::vector<double>& month, std::vector<double>& out)
 {
     out.resize(p.padded());
     if (period >= 1 && period <= month_count) {
         month_values(model, kind, period, lat, p, out.data());
+        add_corrections(corrections, count, kind, period, out.data());
         return;
     }
     month.resize(p.padded());
     for (int m = 1; m <= month_count; ++m) {
         double* target = m == 1 ? out.data() : month.data();
         month_values(model, kind, m, lat, p, target);
+        add_corrections(corrections, count, kind, m, target);
         if (m == 1) {
             // The year's mean is summed from 0 as monthly_climate::annual_mean sums it.
             if (period == year_mean_period)
@@ -108,11 +123,49 @@ area_model_set load_area_models(const std::filesystem::path& dir)
     return models;
 }
 
-void estimate_layer(const grid_cells& cells, const area_model_set& models, int kind, int period, std::span<float> out)
+grid_refinement::grid_refinement(const grid_cells& cells, const refined_area_set& areas)
+{
+    const std::size_t n = cells.geometry.cells();
+    if (cells.alt.size() != n || cells.area.size() != n) throw std::invalid_argument("grid refinement: sizes differ");
+    m_index.assign(n, none);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (cells.area[i] != 0) m_index[i] = static_cast<std::uint32_t>(count++);
+    m_value.assign(count * corrections_per_cell, 0.0f);
+    const grid_geometry& g = cells.geometry;
+    const auto columns = static_cast<std::size_t>(g.columns);
+    for (std::size_t i = 0; i < n; ++i) {
+        const refined_area* refined = m_index[i] == none ? nullptr : areas[cells.area[i]];
+        if (!refined) continue;
+        place_estimates correction{}; // refine adds the corrections to the values it is given
+        refined->refine(correction, nullptr, g.lon(static_cast<int>(i % columns)), g.lat(static_cast<int>(i / columns)),
+                        cells.alt[i]);
+        float* to = m_value.data() + std::size_t(m_index[i]) * corrections_per_cell;
+        for (std::size_t k = 1; k <= kind_count; ++k)
+            for (std::size_t m = 1; m <= month_count; ++m) *to++ = static_cast<float>(correction[k][m]);
+    }
+}
+
+double grid_refinement::correction(std::size_t cell, int kind, int month) const
+{
+    if (m_index.at(cell) == none) return 0;
+    return m_value[std::size_t(m_index[cell]) * corrections_per_cell +
+                   static_cast<std::size_t>((kind - 1) * month_count + month - 1)];
+}
+
+const float* grid_refinement::corrections_from(std::size_t cell) const
+{
+    if (m_index.at(cell) == none) throw std::invalid_argument("grid refinement: a cell without an estimate");
+    return m_value.data() + std::size_t(m_index[cell]) * corrections_per_cell;
+}
+
+void estimate_layer(const grid_cells& cells, const area_model_set& models, int kind, int period, std::span<float> out,
+                    const grid_refinement* refinement)
 {
     check_kind_period(kind, period);
     const grid_geometry& g = cells.geometry;
-    if (out.size() != g.cells() || cells.alt.size() != g.cells() || cells.area.size() != g.cells())
+    if (out.size() != g.cells() || cells.alt.size() != g.cells() || cells.area.size() != g.cells() ||
+        (refinement && refinement->cells() != g.cells()))
         throw std::invalid_argument("grid estimate: sizes differ");
     std::fill(out.begin(), out.end(), no_estimate);
     run_places places;
@@ -131,22 +184,53 @@ void estimate_layer(const grid_cells& cells, const area_model_set& models, int k
             std::size_t end = start + 1;
             while (end < columns && area[end] == area[start]) ++end;
             places.fill(g, cells.alt.data() + first + start, static_cast<int>(start), end - start);
-            period_values(models[area[start]], kind, period, lat, places, month, values);
+            period_values(models[area[start]], kind, period, lat, places,
+                          refinement ? refinement->corrections_from(first + start) : nullptr, end - start, month,
+                          values);
             for (std::size_t i = start; i < end; ++i) out[first + i] = static_cast<float>(values[i - start]);
             start = end;
         }
     }
 }
 
-double surface_error(const accuracy_table& accuracy, int area, int kind, int period, int month_at)
+double period_error(const place_estimates& errors, int kind, int period, int month_at)
 {
     check_kind_period(kind, period);
-    if (period <= month_count) return accuracy.at(area, kind, period).rmse;
+    const auto& months = errors[static_cast<std::size_t>(kind)];
+    if (period <= month_count) return months[static_cast<std::size_t>(period)];
     if (period != year_mean_period && month_at >= 1 && month_at <= month_count)
-        return accuracy.at(area, kind, month_at).rmse;
+        return months[static_cast<std::size_t>(month_at)];
     double sum = 0;
-    for (int m = 1; m <= month_count; ++m) sum += accuracy.at(area, kind, m).rmse;
+    for (int m = 1; m <= month_count; ++m) sum += months[static_cast<std::size_t>(m)];
     return sum / month_count;
+}
+
+double surface_error(const accuracy_table& accuracy, int area, int kind, int period, int month_at)
+{
+    return period_error(area_errors(accuracy, area), kind, period, month_at);
+}
+
+period_estimate refined_period(const model_by_month& model, const refined_area& refined, int kind, int period,
+                               double lon, double lat, double alt)
+{
+    check_kind_period(kind, period);
+    const refined_place place = estimate_refined(model, refined, lon, lat, alt);
+    const auto& months = place.value[static_cast<std::size_t>(kind)];
+    const auto first = months.begin() + 1;
+    int month_at = 0;
+    double value = 0;
+    if (period <= month_count) {
+        value = months[static_cast<std::size_t>(period)];
+    } else if (period == year_mean_period) {
+        for (int m = 1; m <= month_count; ++m) value += months[static_cast<std::size_t>(m)];
+        value /= month_count;
+    } else {
+        const auto extreme = period == coldest_month_period ? std::min_element(first, months.end())
+                                                            : std::max_element(first, months.end());
+        month_at = static_cast<int>(extreme - months.begin());
+        value = *extreme;
+    }
+    return {value, period_error(place.error, kind, period, month_at)};
 }
 
 int extreme_month(const model_by_month& model, int kind, bool coldest, double lon, double lat, double alt)

@@ -14,6 +14,7 @@
 #include "engine/coefficients.h"
 #include "engine/fit_quality.h"
 #include "engine/grid.h"
+#include "engine/refined_estimate.h"
 
 namespace engine {
 
@@ -47,16 +48,64 @@ struct grid_cells
 /// Value of a cell without an estimate in the layers below.
 inline constexpr float no_estimate = std::numeric_limits<float>::quiet_NaN();
 
+/// The refined areas, by area 1..3 (element 0 unused); nullptr leaves an area's cells as the surface.
+using refined_area_set = std::array<const refined_area*, area_count + 1>;
+
+/// What the refined estimate adds to the surface at every cell of a grid, for every kind and
+/// month, worked out once: the twelve months of a kind share a cell's distances to the stations,
+/// and a layer of the refined estimate then costs the surface's and a sum. Cells without an
+/// estimate take no room; 144 bytes a cell with one.
+class grid_refinement
+{
+public:
+    grid_refinement() = default;
+    grid_refinement(const grid_cells& cells, const refined_area_set& areas);
+
+    /// refined − surface at a cell, kind 1..3 and month 1..12 (°C); 0 for a cell without an estimate.
+    double correction(std::size_t cell, int kind, int month) const;
+
+    /// The corrections of the cells from cell on, which all have an estimate, row after row of
+    /// kind_count × month_count (kind 1's months first).
+    const float* corrections_from(std::size_t cell) const;
+
+    std::size_t cells() const { return m_index.size(); }
+
+private:
+    static constexpr std::uint32_t none = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> m_index; ///< per cell: its first value in m_value / 36, or none
+    std::vector<float> m_value;
+};
+
 /// The estimate of kind 1..3 over period 1..15 at every cell, into out (one value per cell, NaN
 /// where there is no estimate). A cell's value is the one estimate_place gives at the cell's
-/// centre and altitude (a figure of the year: of its twelve months), as a float.
-void estimate_layer(const grid_cells& cells, const area_model_set& models, int kind, int period, std::span<float> out);
+/// centre and altitude (a figure of the year: of its twelve months), as a float. With a
+/// refinement (made of these cells), the refined estimate: each month corrected before the
+/// figures of the year are taken.
+void estimate_layer(const grid_cells& cells, const area_model_set& models, int kind, int period, std::span<float> out,
+                    const grid_refinement* refinement = nullptr);
 
-/// The cross-validated error (°C) of the surface estimate of kind over period in area 1..3: the
-/// month's, the mean of the twelve months' for the year, and for the coldest or warmest month
-/// that of the month that is coldest or warmest at the place (month_at: 1..12, 0 when unknown,
-/// then the mean of the twelve).
+/// The error (°C) of an estimate of kind over period from the errors of its 36 months (the
+/// place's standard errors, or area_errors): the month's, the mean of the twelve months' for the
+/// year, and for the coldest or warmest month that of the month that is coldest or warmest at the
+/// place (month_at: 1..12, 0 when unknown, then the mean of the twelve).
+double period_error(const place_estimates& errors, int kind, int period, int month_at = 0);
+
+/// The cross-validated error (°C) of the surface estimate of kind over period in area 1..3, as
+/// period_error takes it from the area's errors by month.
 double surface_error(const accuracy_table& accuracy, int area, int kind, int period, int month_at = 0);
+
+/// An estimate over a period with its error, both °C.
+struct period_estimate
+{
+    double value = 0;
+    double error = 0;
+};
+
+/// The refined estimate of kind 1..3 over period 1..15 at a place (decimal degrees, metres), with
+/// its standard error (period_error of the place's own errors; the coldest or warmest month is
+/// the refined estimate's).
+period_estimate refined_period(const model_by_month& model, const refined_area& refined, int kind, int period,
+                               double lon, double lat, double alt);
 
 /// The month 1..12 whose estimate of kind is lowest (coldest) or highest at a place.
 int extreme_month(const model_by_month& model, int kind, bool coldest, double lon, double lat, double alt);

@@ -59,7 +59,8 @@ place_estimates area_errors(const accuracy_table& accuracy, int area)
     place_estimates errors{};
     for (int kind = 1; kind <= kind_count; ++kind)
         for (int month = 1; month <= month_count; ++month)
-            errors[static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)] = accuracy.at(area, kind, month).rmse;
+            errors[static_cast<std::size_t>(kind)][static_cast<std::size_t>(month)] =
+                accuracy.at(area, kind, month).rmse;
     return errors;
 }
 

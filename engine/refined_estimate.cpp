@@ -67,7 +67,8 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
         part.drift_error = m.drift_error;
         for (int month = 1; month <= month_count; ++month)
             for (int k = 1; k <= coefficient_count; ++k)
-                part.drift.c[static_cast<std::size_t>(kind)][static_cast<std::size_t>(k)][static_cast<std::size_t>(month)] =
+                part.drift
+                    .c[static_cast<std::size_t>(kind)][static_cast<std::size_t>(k)][static_cast<std::size_t>(month)] =
                     m.drift_surface[static_cast<std::size_t>(month)][static_cast<std::size_t>(k)];
         part.drift_coast = m.drift_coast;
         for (const residual_station& s : m.stations) {
@@ -111,8 +112,9 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
         for (Eigen::Index a = 0; a < whole; ++a) {
             r(a, a) = 1;
             for (Eigen::Index b = 0; b < a; ++b)
-                r(a, b) = r(b, a) = part.covariance(std::sqrt(squared_chord(points[part.station[static_cast<std::size_t>(a)]],
-                                                                            points[part.station[static_cast<std::size_t>(b)]])));
+                r(a, b) = r(b, a) =
+                    part.covariance(std::sqrt(squared_chord(points[part.station[static_cast<std::size_t>(a)]],
+                                                            points[part.station[static_cast<std::size_t>(b)]])));
         }
         const Eigen::LLT<Eigen::MatrixXd> all(r);
         if (all.info() != Eigen::Success)
@@ -293,7 +295,8 @@ void refined_area::refine_kind(int kind, const place_geometry& where, double lon
             for (std::size_t a = 0; a < gone; ++a) {
                 const std::uint32_t i = set.missing[a];
                 double pk = 0;
-                for (std::size_t b = 0; b < gone; ++b) pk += part.inverse[i * padded + set.missing[b]] * k[set.missing[b]];
+                for (std::size_t b = 0; b < gone; ++b)
+                    pk += part.inverse[i * padded + set.missing[b]] * k[set.missing[b]];
                 explained += k[i] * pk - 2 * k[i] * u[i];
                 w[a] = u[i] - pk;
             }

@@ -36,6 +36,10 @@
 // area_errors gives all 36, equal to refined_area::surface_error), the refined estimate's the
 // place's own from refine(). A place outside the area's states is refined all the same; the
 // caller decides which area's models a place takes, as it does for the surfaces.
+//
+// For grids (grid_estimates.h): grid_refinement works out the corrections of every cell once,
+// estimate_layer then adds them; refined_period gives a place's refined estimate over a month or a
+// figure of the year with its error (period_error).
 #pragma once
 
 #include <array>
@@ -103,8 +107,8 @@ private:
         double calibration = 1;
         std::array<double, month_count + 1> surface_error{};
         std::array<double, month_count + 1> drift_error{};
-        model_by_month drift;                                ///< the drift's surface change, as this kind's
-        std::array<double, month_count + 1> drift_coast{};   ///< the coast term's coefficient by month
+        model_by_month drift;                              ///< the drift's surface change, as this kind's
+        std::array<double, month_count + 1> drift_coast{}; ///< the coast term's coefficient by month
         /// The least and greatest drift at the stations, by month: a drift polynomial grows without
         /// bound away from its stations, so a place's is kept within what some station's is.
         std::array<double, month_count + 1> drift_low{}, drift_high{};
@@ -115,7 +119,7 @@ private:
         std::vector<double> inverse; ///< padded × padded: the inverse of all the stations' correlations, 0 around
         struct month_set
         {
-            std::vector<std::uint32_t> missing; ///< stations without the months of the set
+            std::vector<std::uint32_t> missing;  ///< stations without the months of the set
             std::vector<double> missing_inverse; ///< the inverse of inverse's missing × missing block
         };
         std::vector<month_set> sets;
@@ -129,7 +133,7 @@ private:
     std::array<std::vector<double>, 3> m_station; ///< every station of the area, on_sphere: x, y and z apart
     std::array<kind_part, kind_count + 1> m_kind;
     std::shared_ptr<const coast_distance> m_coast; ///< null when no kind has a coast term
-    double m_taper_km = 0; ///< the longest taper of the three kinds
+    double m_taper_km = 0;                         ///< the longest taper of the three kinds
 };
 
 /// A place's refined estimates with their standard errors.

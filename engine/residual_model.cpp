@@ -59,8 +59,7 @@ void read_model(line_file& in, residual_models& models, std::array<bool, model_c
     std::string_view errors = in.line();
     if (in.field(errors) != "error") in.fail("should begin with \"error\"");
     for (int month = 1; month <= month_count; ++month)
-        m.surface_error[static_cast<std::size_t>(month)] =
-            bounded(in, errors, "an error", 0, 100, true, false);
+        m.surface_error[static_cast<std::size_t>(month)] = bounded(in, errors, "an error", 0, 100, true, false);
 
     if (m.coast_km > 0)
         for (int month = 1; month <= month_count; ++month) {
@@ -102,8 +101,8 @@ std::array<double, 3> on_sphere(geo_point place)
 {
     constexpr double rad = std::numbers::pi / 180;
     const double cos_lat = std::cos(place.lat * rad);
-    return {earth_radius_km * cos_lat * std::cos(place.lon * rad), earth_radius_km * cos_lat * std::sin(place.lon * rad),
-            earth_radius_km * std::sin(place.lat * rad)};
+    return {earth_radius_km * cos_lat * std::cos(place.lon * rad),
+            earth_radius_km * cos_lat * std::sin(place.lon * rad), earth_radius_km * std::sin(place.lat * rad)};
 }
 
 double chord_km(geo_point a, geo_point b)
@@ -159,7 +158,8 @@ void index_coast(residual_models& models)
 {
     double reach = 0;
     for (int area = 1; area <= area_count; ++area)
-        for (int kind = 1; kind <= kind_count; ++kind) reach = std::max(reach, coast_term_reach * models.at(area, kind).coast_km);
+        for (int kind = 1; kind <= kind_count; ++kind)
+            reach = std::max(reach, coast_term_reach * models.at(area, kind).coast_km);
     models.coast_index = reach > 0 ? std::make_shared<const coast_distance>(models.coast, reach) : nullptr;
 }
 

@@ -38,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue; // a model the engine cannot use is refused whole
         }
         const engine::residual_kind_model& any = models.at(area, 1);
-        const engine::geo_point near = any.stations.empty() ? engine::geo_point{-38.5, -6.2} : any.stations.front().place;
-        for (const engine::geo_point place : {near, engine::geo_point{-38.4, -6.1}, engine::geo_point{-30.0, -4.0},
-                                              engine::geo_point{120.0, 60.0}}) {
+        const engine::geo_point near =
+            any.stations.empty() ? engine::geo_point{-38.5, -6.2} : any.stations.front().place;
+        for (const engine::geo_point place :
+             {near, engine::geo_point{-38.4, -6.1}, engine::geo_point{-30.0, -4.0}, engine::geo_point{120.0, 60.0}}) {
             engine::place_estimates values{}, errors{};
             refined.refine(values, &errors, place.lon, place.lat, 350);
             for (int kind = 1; kind <= engine::kind_count; ++kind)

@@ -63,8 +63,7 @@ std::string model_words(const residual_kind_fit& fit)
     }
     if (m.coast_km > 0) t += "; coast term, scale " + fixed_text(m.coast_km, 0) + " km";
     if (m.covariance.nugget < 1) t += "; calibration exponent " + fixed_text(m.calibration, 2);
-    t += " (" + std::to_string(fit.folds_with_coast) + " of " + std::to_string(fit.folds) +
-         " folds took a coast term)";
+    t += " (" + std::to_string(fit.folds_with_coast) + " of " + std::to_string(fit.folds) + " folds took a coast term)";
     return t;
 }
 
@@ -77,10 +76,11 @@ std::string refined_summary(const all_area_fits& fits, const all_residual_fits& 
             const auto a = static_cast<std::size_t>(area), k = static_cast<std::size_t>(kind);
             const residual_kind_fit& r = refined[a][k];
             std::vector<double> bias;
-            for (int month = 1; month <= months; ++month) bias.push_back(r.month[static_cast<std::size_t>(month)].bias());
-            t += std::string("| ") + area_names[a] + " | " + kind_names[k] + " | " + f2(median_cv_rmse(fits[a].kind[k])) +
-                 " | " + f2(median_refined_rmse(r)) + " | " + f2(median_of_months(bias)) + " | " +
-                 percent(overall_coverage(r)) + " | " + model_words(r) + " |\n";
+            for (int month = 1; month <= months; ++month)
+                bias.push_back(r.month[static_cast<std::size_t>(month)].bias());
+            t += std::string("| ") + area_names[a] + " | " + kind_names[k] + " | " +
+                 f2(median_cv_rmse(fits[a].kind[k])) + " | " + f2(median_refined_rmse(r)) + " | " +
+                 f2(median_of_months(bias)) + " | " + percent(overall_coverage(r)) + " | " + model_words(r) + " |\n";
         }
     return t;
 }
@@ -102,7 +102,9 @@ std::string refined_text(const all_area_fits& fits, const all_residual_fits& ref
     t += "- **Covariance.** What the residuals share with their neighbours is taken as a zero-mean Gaussian "
          "process: a Matérn 3/2 or exponential correlation with distance, plus a nugget (the part of the variance "
          "that belongs to each station alone, so a station's own residual is not handed back), tapered to nothing "
-         "at " + fixed_text(residual_taper_km, 0) + " km (Wendland's function), so that far from every station the "
+         "at " +
+         fixed_text(residual_taper_km, 0) +
+         " km (Wendland's function), so that far from every station the "
          "refined estimate is the surface. Family, range and nugget are those of greatest restricted likelihood "
          "(the likelihood of the residuals' contrasts, which allows for the surface's terms having been fitted to "
          "the same stations), one correlation for the twelve months, each month with a variance of its own. Simple "
@@ -112,7 +114,9 @@ std::string refined_text(const all_area_fits& fits, const all_residual_fits& ref
          "coast term fitted to the residuals alone would miss what the surface's terms already took of it); the "
          "refitted surface less the surface is the drift that kriging then works around. Scales of ";
     for (std::size_t i = 1; i < coast_scales.size(); ++i)
-        t += fixed_text(coast_scales[i], 0) + (i + 2 < coast_scales.size() ? ", " : i + 1 < coast_scales.size() ? " and " : "");
+        t += fixed_text(coast_scales[i], 0) + (i + 2 < coast_scales.size()   ? ", "
+                                               : i + 1 < coast_scales.size() ? " and "
+                                                                             : "");
     t += " km are tried. The drift counts whole within 150 km of the nearest station and fades smoothly to nothing "
          "at 300 km.\n";
     t += "- **Chosen by leaving stations out.** No kriging at all, the covariance of greatest likelihood, and that "

@@ -73,10 +73,10 @@ struct month_fit
 /// The surfaces of one fold of the cross-validation: the whole procedure run without one station.
 struct cv_fold
 {
-    int station = 0;  ///< the station left out
-    surface_form form; ///< the form chosen without it
-    std::array<std::optional<double>, months + 1> lapse{};         ///< regional lapse rates without it, 1..12
-    std::array<raw_coefficients, months + 1> coefficients{};       ///< each month's surface without it, 1..12
+    int station = 0;                                         ///< the station left out
+    surface_form form;                                       ///< the form chosen without it
+    std::array<std::optional<double>, months + 1> lapse{};   ///< regional lapse rates without it, 1..12
+    std::array<raw_coefficients, months + 1> coefficients{}; ///< each month's surface without it, 1..12
 };
 
 /// Outcome for one area and kind.
@@ -85,7 +85,7 @@ struct area_kind_fit
     surface_form form;
     std::array<month_fit, months + 1> month; ///< 1..12; element 0 unused
     std::array<std::optional<double>, months + 1> lapse{}; ///< the regional lapse rates of the shipped fit, 1..12
-    std::vector<cv_fold> folds; ///< one per area station, in station order
+    std::vector<cv_fold> folds;                            ///< one per area station, in station order
 };
 
 /// The samples less those of station (all of them for a station below 0).

@@ -122,7 +122,8 @@ double lines_length_km(const std::vector<std::vector<engine::geo_point>>& lines)
 {
     double total = 0;
     for (const auto& line : lines)
-        for (std::size_t i = 0; i + 1 < line.size(); ++i) total += engine::segment_distance_km(line[i], line[i + 1], line[i + 1]);
+        for (std::size_t i = 0; i + 1 < line.size(); ++i)
+            total += engine::segment_distance_km(line[i], line[i + 1], line[i + 1]);
     return total;
 }
 

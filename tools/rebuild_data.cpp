@@ -121,8 +121,9 @@ void rebuild_data(const std::filesystem::path& sources, const std::filesystem::p
         for (int kind = 1; kind <= kinds; ++kind) {
             const auto a = static_cast<std::size_t>(area), k = static_cast<std::size_t>(kind);
             log << (kind == 1 ? "\n  " : ", ") << area_code(area) << temperature_kind_suffix(kind) << ' '
-                << fixed_text(median_cv_rmse(fits[a].kind[k]), 2) << " -> " << fixed_text(median_refined_rmse(refined[a][k]), 2)
-                << " °C (" << fixed_text(100 * overall_coverage(refined[a][k]), 0) << " % within ± 1 SE)";
+                << fixed_text(median_cv_rmse(fits[a].kind[k]), 2) << " -> "
+                << fixed_text(median_refined_rmse(refined[a][k]), 2) << " °C ("
+                << fixed_text(100 * overall_coverage(refined[a][k]), 0) << " % within ± 1 SE)";
         }
     log << "\n";
 

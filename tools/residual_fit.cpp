@@ -393,7 +393,8 @@ double calibrate(const std::vector<calibration_item>& items, std::size_t skip)
         if (i.variance >= 1)
             limit.push_back(ratio <= 1 ? std::numeric_limits<double>::infinity() : impossible);
         else
-            limit.push_back(ratio == 0 ? std::numeric_limits<double>::infinity() : 2 * std::log(ratio) / std::log(i.variance));
+            limit.push_back(ratio == 0 ? std::numeric_limits<double>::infinity()
+                                       : 2 * std::log(ratio) / std::log(i.variance));
     }
     if (limit.empty()) return 2;
     std::vector<int> best;
@@ -465,8 +466,7 @@ engine::residual_kind_model choose_model(const area_kind_input& input, const tra
         }
         std::vector<loo_item> items = leave_one_out(t, c);
         const double sse = squared_error(items);
-        if (sse < chosen_sse &&
-            clearly_better(station_squares(items, n), station_squares(chosen_items, n), t.scored)) {
+        if (sse < chosen_sse && clearly_better(station_squares(items, n), station_squares(chosen_items, n), t.scored)) {
             chosen = c;
             chosen_sse = sse;
             chosen_items = std::move(items);
@@ -483,7 +483,8 @@ engine::residual_kind_model choose_model(const area_kind_input& input, const tra
         const auto m = static_cast<std::size_t>(month);
         // The drift's own leave-one-out error, grown as the surface's grows when its form is
         // chosen anew without each station (surface_error against the form kept).
-        model.drift_error[m] = coast ? chosen.drift->error[m] * surface_error[m] / t.surface_error[m] : surface_error[m];
+        model.drift_error[m] =
+            coast ? chosen.drift->error[m] * surface_error[m] / t.surface_error[m] : surface_error[m];
         for (std::size_t k = 1; k <= model_terms; ++k) model.drift_surface[m][k] = chosen.drift->surface[m][k];
         model.drift_coast[m] = chosen.drift->coast[m];
     }
@@ -562,8 +563,8 @@ fold_check check_fold(const area_kind_input& input, const cv_fold& fold, const e
     const auto k = static_cast<std::size_t>(input.kind);
     for (std::size_t m = 1; m <= months; ++m) {
         const auto& samples = input.month[m];
-        const auto at = std::find_if(samples.begin(), samples.end(),
-                                     [&](const sample& s) { return s.station == fold.station; });
+        const auto at =
+            std::find_if(samples.begin(), samples.end(), [&](const sample& s) { return s.station == fold.station; });
         if (at == samples.end() || !at->scored) continue;
         engine::place_estimates values{}, errors{};
         values[k][m] = surface_at(fold.coefficients[m], at->place);
@@ -610,8 +611,8 @@ residual_kind_fit fit_residual_kind(const area_kind_input& input, const area_kin
         const fold_check variance = check_fold(input, fold, model, coast, index);
         for (std::size_t m = 1; m <= months; ++m)
             if (scale.present[m])
-                items.push_back({f, scale.error[m], scale.standard_error[m],
-                                 variance.standard_error[m] / scale.standard_error[m]});
+                items.push_back(
+                    {f, scale.error[m], scale.standard_error[m], variance.standard_error[m] / scale.standard_error[m]});
     }
 
     // The calibration: the shipped model's from every fold's errors; each fold's from the other
@@ -666,8 +667,8 @@ all_residual_fits fit_all_residuals(const all_area_fits& fits, const std::vector
         for (std::size_t i = first; i < work.size(); i += step) {
             const auto [area, kind] = work[i];
             const area_fits& f = fits[static_cast<std::size_t>(area)];
-            out[static_cast<std::size_t>(area)][static_cast<std::size_t>(kind)] =
-                fit_residual_kind(f.input[static_cast<std::size_t>(kind)], f.kind[static_cast<std::size_t>(kind)], coast);
+            out[static_cast<std::size_t>(area)][static_cast<std::size_t>(kind)] = fit_residual_kind(
+                f.input[static_cast<std::size_t>(kind)], f.kind[static_cast<std::size_t>(kind)], coast);
         }
     };
     auto other = std::async(std::launch::async, run, 1, 2);
@@ -692,10 +693,9 @@ std::string residual_model_file_text(const all_residual_fits& fits,
             const engine::residual_kind_model& m =
                 fits[static_cast<std::size_t>(area)][static_cast<std::size_t>(kind)].model;
             text += std::to_string(area) + ' ' + std::to_string(kind) + ' ' +
-                    std::string(engine::family_name(m.covariance.family)) + ' ' + number(m.covariance.range_km) +
-                    ' ' + number(m.covariance.nugget) + ' ' + number(m.covariance.taper_km) + ' ' +
-                    number(m.coast_km) + ' ' + number(m.calibration) + ' ' + std::to_string(m.stations.size()) +
-                    "\r\nerror";
+                    std::string(engine::family_name(m.covariance.family)) + ' ' + number(m.covariance.range_km) + ' ' +
+                    number(m.covariance.nugget) + ' ' + number(m.covariance.taper_km) + ' ' + number(m.coast_km) + ' ' +
+                    number(m.calibration) + ' ' + std::to_string(m.stations.size()) + "\r\nerror";
             for (std::size_t month = 1; month <= months; ++month) text += ' ' + number(m.surface_error[month]);
             text += "\r\n";
             if (m.coast_km > 0)

@@ -59,10 +59,10 @@ struct refined_cv
 /// The fitted model of one area and kind and its cross-validation.
 struct residual_kind_fit
 {
-    engine::residual_kind_model model;          ///< what the program reads
-    std::array<refined_cv, months + 1> month;   ///< 1..12; element 0 unused
-    int folds = 0;                              ///< stations left out in turn
-    int folds_with_coast = 0;                   ///< folds that took the coast term
+    engine::residual_kind_model model;        ///< what the program reads
+    std::array<refined_cv, months + 1> month; ///< 1..12; element 0 unused
+    int folds = 0;                            ///< stations left out in turn
+    int folds_with_coast = 0;                 ///< folds that took the coast term
 };
 
 /// The residual model of the shipped fit of input and its nested cross-validation, over the coast
@@ -77,7 +77,8 @@ using all_residual_fits = std::array<std::array<residual_kind_fit, kinds + 1>, a
 /// fit_residual_kind for every area and kind of fits, several at a time (the results do not
 /// depend on how they are shared out).
 /// @throws tool_error as fit_residual_kind.
-all_residual_fits fit_all_residuals(const all_area_fits& fits, const std::vector<std::vector<engine::geo_point>>& coast);
+all_residual_fits fit_all_residuals(const all_area_fits& fits,
+                                    const std::vector<std::vector<engine::geo_point>>& coast);
 
 /// The residual model file (engine/residual_model.h) of the fits and the coast lines.
 std::string residual_model_file_text(const all_residual_fits& fits,

@@ -15,6 +15,8 @@
 #include "cli_test_support.h"
 #include "engine/coefficients.h"
 #include "engine/grid_estimates.h"
+#include "engine/residual_model.h"
+#include "engine/state_map.h"
 #include "special_files.h"
 
 namespace {
@@ -178,6 +180,62 @@ TEST_F(CliGrid, MonthKindAndStepChooseTheBandsAndCells)
     }
 }
 
+// --estimativa refinada: every land cell the engine's refined estimate at its centre and the
+// raster's altitude (the surface plus a correction kept as a float), said in the file's
+// metadata; the surface stays the default.
+TEST_F(CliGrid, TheRefinedEstimateOnRequest)
+{
+    fs::copy_file(shipped_data_dir() / engine::residual_model_file_name, data / engine::residual_model_file_name);
+    ASSERT_EQ(run({"grade", "--mes", "7", "--tipo", "tmax", "--saida", "s.tif"}).status, 0);
+    const run_result r = run({"grade", "--mes", "7", "--tipo", "tmax", "--estimativa", "refinada", "--saida", "r.tif"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const GDALDatasetUniquePtr surface = open(dir / "s.tif"), refined = open(dir / "r.tif"),
+                               dem = open(data / "ne_etopo5.bil");
+    ASSERT_TRUE(surface && refined && dem);
+    EXPECT_STREQ(surface->GetMetadataItem("ESTIMATIVA"), "superficie");
+    EXPECT_STREQ(refined->GetMetadataItem("ESTIMATIVA"), "refinada");
+    ASSERT_EQ(refined->GetRasterCount(), 1);
+    double gt[6], dem_gt[6];
+    ASSERT_EQ(refined->GetGeoTransform(gt), CE_None);
+    ASSERT_EQ(dem->GetGeoTransform(dem_gt), CE_None);
+    const int columns = refined->GetRasterXSize(), rows = refined->GetRasterYSize();
+    const std::size_t n = std::size_t(columns) * std::size_t(rows);
+    const auto band = [&](GDALDataset& ds) {
+        std::vector<float> values(n);
+        EXPECT_EQ(ds.GetRasterBand(1)->RasterIO(GF_Read, 0, 0, columns, rows, values.data(), columns, rows, GDT_Float32,
+                                                0, 0),
+                  CE_None);
+        return values;
+    };
+    const std::vector<float> s = band(*surface), v = band(*refined);
+    const engine::area_model_set models = engine::load_area_models(data);
+    const engine::residual_models residuals = engine::read_residual_models(data / engine::residual_model_file_name);
+    std::array<engine::refined_area, 4> areas;
+    for (int area = 1; area <= 3; ++area) areas[std::size_t(area)] = engine::refined_area(residuals, area);
+    const engine::state_map map = engine::read_state_map(data / "ne_states.txt");
+    std::size_t checked = 0, moved = 0;
+    for (std::size_t i = 0; i < n; i += 5) {
+        ASSERT_EQ(s[i] == -9999, v[i] == -9999) << "the same land cells";
+        if (v[i] == -9999) continue;
+        const int c = int(i % std::size_t(columns)), row = int(i / std::size_t(columns));
+        const double lon = gt[0] + (c + 0.5) * gt[1], lat = gt[3] + (row + 0.5) * gt[5];
+        const engine::state_outline* state = map.state_at({lon, lat});
+        if (!state || state->area == 0) continue; // a cell on a border may take its neighbour's state
+        const int dem_c = int(std::lround((lon - dem_gt[0]) / dem_gt[1] - 0.5));
+        const int dem_r = int(std::lround((lat - dem_gt[3]) / dem_gt[5] - 0.5));
+        float alt = 0;
+        ASSERT_EQ(dem->GetRasterBand(1)->RasterIO(GF_Read, dem_c, dem_r, 1, 1, &alt, 1, 1, GDT_Float32, 0, 0), CE_None);
+        alt = std::max(alt, 0.0f);
+        const std::size_t a = std::size_t(state->area);
+        const engine::refined_place place = engine::estimate_refined(models[a], areas[a], lon, lat, alt);
+        EXPECT_NEAR(v[i], place.value[2][7], 1e-4) << lon << ", " << lat;
+        ++checked;
+        if (std::abs(v[i] - s[i]) > 0.1) ++moved;
+    }
+    EXPECT_GT(checked, 2000u);
+    EXPECT_GT(moved, checked / 10) << "the stations move the estimate in many places";
+}
+
 TEST_F(CliGrid, BadRastersGetTheirReasonAndLeaveNoFile)
 {
     const auto geotiff = [&](const char* name, const std::vector<double>& transform, float height) {
@@ -275,10 +333,15 @@ TEST_F(CliGrid, OnlyARegularFileTakesTheGrid)
 
 TEST_F(CliGrid, ACommandLineGradeCannotRunIsAUsageError)
 {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"grade"}, {"grade", "--saida", "-"}, {"grade", "--passo", "x", "--saida", "g.tif"},
-          {"grade", "--passo", "0", "--saida", "g.tif"}, {"grade", "--tipo", "tmedia", "--saida", "g.tif"},
-          {"grade", "--area", "1", "--saida", "g.tif"}, {"pontos", "--dem", "x.tif"}, {"grade", "x.tif", "--saida", "g.tif"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"grade"},
+                                                 {"grade", "--saida", "-"},
+                                                 {"grade", "--passo", "x", "--saida", "g.tif"},
+                                                 {"grade", "--passo", "0", "--saida", "g.tif"},
+                                                 {"grade", "--tipo", "tmedia", "--saida", "g.tif"},
+                                                 {"grade", "--estimativa", "krigagem", "--saida", "g.tif"},
+                                                 {"grade", "--area", "1", "--saida", "g.tif"},
+                                                 {"pontos", "--dem", "x.tif"},
+                                                 {"grade", "x.tif", "--saida", "g.tif"}}) {
         const run_result r = run(args);
         EXPECT_EQ(r.status, 2) << args.back() << ": " << r.err;
         EXPECT_NE(r.err.find(" (veja ruzerur-cli --help)\n"), std::string::npos);

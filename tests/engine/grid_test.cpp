@@ -10,6 +10,7 @@
 
 #include "engine/grid_estimates.h"
 #include "engine/place_checks.h"
+#include "engine/residual_model.h"
 
 namespace {
 
@@ -178,6 +179,60 @@ TEST_F(GridEstimates, ExtremeMonthAndItsError)
     for (int m = 1; m <= 12; ++m) mean += accuracy.at(2, 3, m).rmse / 12;
     EXPECT_NEAR(engine::surface_error(accuracy, 2, 3, engine::year_mean_period), mean, 1e-12);
     EXPECT_THROW(engine::surface_error(accuracy, 2, 4, 1), std::out_of_range);
+}
+
+// The refined estimate of every cell, kind and period: the place's refined months (each corrected
+// before the figures of the year are taken), the correction kept as a float; the period's error
+// the place's own.
+TEST_F(GridEstimates, TheRefinedEstimateOfEveryCellIsThatOfItsPlace)
+{
+    const engine::residual_models residuals = engine::read_residual_models(shipped / engine::residual_model_file_name);
+    std::array<engine::refined_area, engine::area_count + 1> areas;
+    engine::refined_area_set set{};
+    for (int area = 1; area <= engine::area_count; ++area) {
+        areas[std::size_t(area)] = engine::refined_area(residuals, area);
+        set[std::size_t(area)] = &areas[std::size_t(area)];
+    }
+    const engine::grid_cells cells = cells_of(northeast(0.25));
+    const engine::grid_geometry& g = cells.geometry;
+    const engine::grid_refinement refinement(cells, set);
+    ASSERT_EQ(refinement.cells(), g.cells());
+    std::vector<float> layer(g.cells());
+    std::size_t moved = 0;
+    for (const int period : {7, engine::year_mean_period, engine::coldest_month_period, engine::warmest_month_period})
+        for (int kind = 1; kind <= engine::kind_count; ++kind) {
+            engine::estimate_layer(cells, models, kind, period, layer, &refinement);
+            for (std::size_t i = 0; i < layer.size(); ++i) {
+                if (cells.area[i] == 0) {
+                    ASSERT_TRUE(std::isnan(layer[i]));
+                    EXPECT_EQ(refinement.correction(i, kind, 7), 0);
+                    continue;
+                }
+                const double lon = g.lon(int(i % std::size_t(g.columns))), lat = g.lat(int(i / std::size_t(g.columns)));
+                const auto& model = models[cells.area[i]];
+                const engine::period_estimate expected =
+                    engine::refined_period(model, areas[cells.area[i]], kind, period, lon, lat, cells.alt[i]);
+                ASSERT_NEAR(layer[i], expected.value, 1e-4) << "kind " << kind << " period " << period << " at " << i;
+                const engine::refined_place place =
+                    engine::estimate_refined(model, areas[cells.area[i]], lon, lat, cells.alt[i]);
+                if (period == 7) {
+                    EXPECT_EQ(expected.error, place.error[std::size_t(kind)][7]);
+                    const double surface = engine::estimate_place(model, lon, lat, cells.alt[i])[std::size_t(kind)][7];
+                    EXPECT_NEAR(refinement.correction(i, kind, 7), place.value[std::size_t(kind)][7] - surface, 1e-5);
+                    moved += std::abs(layer[i] - surface) > 0.1;
+                }
+                if (period == engine::year_mean_period) {
+                    double mean = 0;
+                    for (int m = 1; m <= 12; ++m) mean += place.error[std::size_t(kind)][std::size_t(m)] / 12;
+                    EXPECT_NEAR(expected.error, mean, 1e-12);
+                }
+            }
+        }
+    EXPECT_GT(moved, 100u);
+    // A refinement of other cells is refused.
+    const engine::grid_cells coarse = cells_of(northeast(0.5));
+    std::vector<float> other(coarse.geometry.cells());
+    EXPECT_THROW(engine::estimate_layer(coarse, models, 1, 1, other, &refinement), std::invalid_argument);
 }
 
 TEST_F(GridEstimates, ZoningCountsTheCellsThatMeetEveryConditionByTheirArea)

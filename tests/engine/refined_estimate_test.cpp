@@ -143,7 +143,7 @@ TEST(RefinedEstimate, FadesTheDriftFarFromTheStations)
 TEST(RefinedEstimate, VarianceOfAMonthWithoutSomeStationsIsItsOwnStationsKriging)
 {
     std::vector<engine::residual_station> stations{station("A", -40.0, 0, 1), station("B", -39.6, 0.2, 2),
-                                                    station("C", -39.7, -0.3, 3), station("D", -40.3, 0.1, 4)};
+                                                   station("C", -39.7, -0.3, 3), station("D", -40.3, 0.1, 4)};
     stations[1].residual[5] = missing;
     stations[3].residual[5] = missing;
     const engine::refined_area all_months(textbook_models(stations), 1);
@@ -181,10 +181,11 @@ TEST_P(ShippedRefinedEstimate, ChangesSmoothlyOnAFineGrid)
     const auto& limits = engine::series_limits[static_cast<std::size_t>(area)];
     const auto models = engine::read_residual_models(data() / engine::residual_model_file_name);
     const engine::refined_area refined(models, area);
-    const auto surface =
-        engine::arrange_by_month(engine::load_coefficients(data(), engine::area_table[static_cast<std::size_t>(area)].code));
+    const auto surface = engine::arrange_by_month(
+        engine::load_coefficients(data(), engine::area_table[static_cast<std::size_t>(area)].code));
     constexpr double step = 0.02, alt = 300;
-    const int columns = static_cast<int>(std::round((limits.longitude.highest() - limits.longitude.lowest()) / step)) + 1;
+    const int columns =
+        static_cast<int>(std::round((limits.longitude.highest() - limits.longitude.lowest()) / step)) + 1;
     const int rows = static_cast<int>(std::round((limits.latitude.highest() - limits.latitude.lowest()) / step)) + 1;
     struct point
     {
@@ -204,8 +205,8 @@ TEST_P(ShippedRefinedEstimate, ChangesSmoothlyOnAFineGrid)
                 if (!q) continue;
                 for (std::size_t k = 1; k <= 3; ++k)
                     for (std::size_t m = 1; m <= 12; ++m) {
-                        const double excess = std::abs(p.refined[k][m] - q->refined[k][m]) -
-                                              std::abs(p.surface[k][m] - q->surface[k][m]);
+                        const double excess =
+                            std::abs(p.refined[k][m] - q->refined[k][m]) - std::abs(p.surface[k][m] - q->surface[k][m]);
                         worst = std::max(worst, excess);
                         EXPECT_LE(excess, 0.2) << "at " << lon << ", " << lat << ", kind " << k << ", month " << m;
                     }

@@ -30,14 +30,14 @@ std::string model_text(const std::string& replacement = {}, int replaced = 0)
             }
             lines.push_back(head + " exponential 85.5 0.25 300 50 1.3 2");
             lines.push_back(errors);
-            for (int month = 1; month <= 12; ++month)
-                lines.push_back("drift 0.1 0 0 0.001 0 0 0 0 0 0 -0.5 0.4");
+            for (int month = 1; month <= 12; ++month) lines.push_back("drift 0.1 0 0 0.001 0 0 0 0 0 0 -0.5 0.4");
             lines.push_back("82397 -38.53 -3.77 26.5 1 1.1 1.2 1.3 1.4 1.5 1.6 1.7 1.8 1.9 2 2.1");
             lines.push_back("82392 -40.35 -3.69 108.3 -1 - -1 -1 -1 -1 -1 -1 -1 -1 -1 -1");
         }
     for (const char* line : {"1", "3", "-38.0 -3.0", "-38.5 -3.6", "-39.0 -3.2"}) lines.push_back(line);
     std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) text += (static_cast<int>(i) + 1 == replaced ? replacement : lines[i]) + "\r\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (static_cast<int>(i) + 1 == replaced ? replacement : lines[i]) + "\r\n";
     return text;
 }
 
@@ -149,7 +149,7 @@ TEST(CoastDistance, EqualsTheNearestOfAllEdgesUpToTheReach)
         within += nearest < 300;
     }
     EXPECT_GT(within, 500) << "places near the coast were tried";
-    EXPECT_EQ(engine::coast_distance()( {-40, -5}), 0) << "no coast, no reach";
+    EXPECT_EQ(engine::coast_distance()({-40, -5}), 0) << "no coast, no reach";
     EXPECT_EQ(coast({std::nan(""), -5}), 300);
 }
 

@@ -87,7 +87,8 @@ TEST(ShippedAccuracyFile, HoldsTheFiguresOfTheAccuracyReport)
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(data_tools::fixed_text(r->rmse, 2), figures[2]) << area << " " << kind << " " << month;
         EXPECT_EQ(data_tools::fixed_text(r->bias, 2), figures[3]) << area << " " << kind << " " << month;
-        EXPECT_EQ(std::to_string(std::lround(r->within * 100)) + " %", figures[4]) << area << " " << kind << " " << month;
+        EXPECT_EQ(std::to_string(std::lround(r->within * 100)) + " %", figures[4])
+            << area << " " << kind << " " << month;
     }
     // Measured over the shipped seats, rain gauges and stations.
     EXPECT_GT(table.altitude.points, 3000u);

@@ -11,9 +11,9 @@
 namespace {
 
 const std::set<std::string> rebuilt_files{
-    "ACCURACY.md",           "accuracy.txt",  "alseba.max",      "alseba.med",   "alseba.min",
-    "alseba_postos.pst",     "cernpbpe.max",  "cernpbpe.med",    "cernpbpe.min", "cernpbpe_postos.pst",
-    "fit_stations.txt",      "mapi.max",      "mapi.med",        "mapi.min",     "mapi_postos.pst",
+    "ACCURACY.md",           "accuracy.txt",  "alseba.max",         "alseba.med",      "alseba.min",
+    "alseba_postos.pst",     "cernpbpe.max",  "cernpbpe.med",       "cernpbpe.min",    "cernpbpe_postos.pst",
+    "fit_stations.txt",      "mapi.max",      "mapi.med",           "mapi.min",        "mapi_postos.pst",
     "ne_municipalities.txt", "ne_states.txt", "residual_model.txt", "tsm_tropical.txt"};
 
 using RebuildData = tool_test::temp_dir_test;

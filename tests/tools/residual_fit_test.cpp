@@ -105,9 +105,8 @@ using ResidualModelText = tool_test::temp_dir_test;
 
 TEST_F(ResidualModelText, ReadsBackThroughTheProgramsReader)
 {
-    const auto input = made_up_area([](const position& p, int n, int) {
-        return 0.8 * std::sin(p.lon * 2) + own_noise(n) / 3;
-    });
+    const auto input =
+        made_up_area([](const position& p, int n, int) { return 0.8 * std::sin(p.lon * 2) + own_noise(n) / 3; });
     all_residual_fits fits;
     for (int area = 1; area <= areas; ++area)
         for (int kind = 1; kind <= kinds; ++kind) {
@@ -155,8 +154,8 @@ TEST(CoastLines, AreTheEdgesOfTheAreasStatesWithTheSeaOnOneSide)
         return std::vector<std::vector<engine::geo_point>>{
             {{west, south}, {west + 1, south}, {west + 1, south + 1}, {west, south + 1}}};
     };
-    const engine::state_map map({{"AA", 21, 1, {-40.5, -5.5}, "A", square(-41, -6)},
-                                 {"BB", 15, 0, {-39.5, -5.5}, "B", square(-40, -6)}});
+    const engine::state_map map(
+        {{"AA", 21, 1, {-40.5, -5.5}, "A", square(-41, -6)}, {"BB", 15, 0, {-39.5, -5.5}, "B", square(-40, -6)}});
     const auto lines = sea_facing_lines(map);
     ASSERT_EQ(lines.size(), 1u);
     // From the neighbour's corner round to its other corner: the border with it is no coast.

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include <unistd.h>
@@ -27,6 +28,8 @@
 #include "engine/coefficients.h"
 #include "engine/fit_quality.h"
 #include "engine/grid_estimates.h"
+#include "engine/refined_estimate.h"
+#include "engine/residual_model.h"
 #include "special_files.h"
 #include "tests/viewer/fake_prompts.h"
 #include "tests/viewer/required_child.h"
@@ -311,6 +314,126 @@ private slots:
                 QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                          QStringList{QStringLiteral("velho") + suffix});
             }
+    }
+
+    // "Estimativa refinada": the shading, the ± of the status bar (the place's own standard error),
+    // the zoning and the GeoTIFF follow the choice; the surface again on request.
+    void theRefinedEstimateOnRequest()
+    {
+        auto* estimate = control<QComboBox>("estimateBox");
+        QCOMPARE(estimate->count(), 2);
+        QCOMPARE(estimate->itemText(1), QStringLiteral("Estimativa refinada"));
+        QCOMPARE(estimate->currentIndex(), 0); // the surface, as grade gives it by default
+        QVERIFY(!m_window->scene().refined());
+        control<QComboBox>("kindBox")->setCurrentIndex(1);   // T-Max
+        control<QComboBox>("periodBox")->setCurrentIndex(6); // Julho
+        const std::vector<float> surface = m_window->scene().values();
+        const engine::accuracy_table accuracy = engine::read_accuracy(appDir() / engine::accuracy_file_name);
+        auto* zoning = control<QGroupBox>("zoningBox");
+        zoning->setChecked(true);
+        control<QComboBox>("condition1Kind")->setCurrentIndex(1);
+        control<QComboBox>("condition1Period")->setCurrentIndex(6);
+        control<QDoubleSpinBox>("condition1Low")->setValue(28);
+        control<QDoubleSpinBox>("condition1High")->setValue(30);
+        const std::size_t surfaceZone = m_window->scene().zoning()->cells;
+
+        estimate->setCurrentIndex(1);
+        QVERIFY(m_window->scene().refined());
+        const auto models = engine::read_residual_models(appDir() / engine::residual_model_file_name);
+        const engine::grid_cells& cells = m_window->scene().cells();
+        const engine::grid_geometry& g = cells.geometry;
+        const std::vector<float>& values = m_window->scene().values();
+        // Fortaleza's shore, cooler than its surface; Campina Grande; the far west of Bahia.
+        for (const auto& [lon, lat] : {std::pair{-38.52, -3.73}, std::pair{-35.9, -7.2}, std::pair{-45.5, -12.5}}) {
+            const auto cell = g.cell_at(lon, lat);
+            QVERIFY(cell);
+            const std::size_t i = std::size_t(cell->second) * std::size_t(g.columns) + std::size_t(cell->first);
+            const int area = cells.area[i];
+            const engine::refined_area refined(models, area);
+            const engine::refined_place place = engine::estimate_refined(
+                m_models[std::size_t(area)], refined, g.lon(cell->first), g.lat(cell->second), cells.alt[i]);
+            QVERIFY(std::abs(values[i] - place.value[2][7]) < 1e-4);
+            const MapScene::Probe p = m_window->scene().probe(lon, lat);
+            QVERIFY(p.errorKnown);
+            QCOMPARE(p.error, place.error[2][7]);
+            QVERIFY(p.error <= accuracy.at(area, 2, 7).rmse + 1e-12);
+            const QPointF at = canvas()->view().toPixel(lon, lat);
+            QMouseEvent move(QEvent::MouseMove, at, canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(canvas(), &move);
+            const QString status = control<QLabel>("pointerText")->text();
+            QVERIFY2(status.contains(QStringLiteral(" ± ") + QString::number(place.error[2][7], 'f', 2) +
+                                     QStringLiteral(" °C")),
+                     qPrintable(status));
+        }
+        const auto fortaleza = *g.cell_at(-38.52, -3.73);
+        const std::size_t shore = std::size_t(fortaleza.second) * std::size_t(g.columns) + std::size_t(fortaleza.first);
+        QVERIFY2(values[shore] < surface[shore] - 0.3,
+                 qPrintable(QStringLiteral("%1 against %2").arg(values[shore]).arg(surface[shore])));
+        // The hottest month's error is that of the month the refined estimate finds hottest.
+        control<QComboBox>("periodBox")->setCurrentIndex(engine::warmest_month_period - 1);
+        const engine::refined_area campinaArea(models, 2);
+        const auto campina = *g.cell_at(-35.9, -7.2);
+        const std::size_t ci = std::size_t(campina.second) * std::size_t(g.columns) + std::size_t(campina.first);
+        const engine::period_estimate warmest =
+            engine::refined_period(m_models[2], campinaArea, 2, engine::warmest_month_period, g.lon(campina.first),
+                                   g.lat(campina.second), cells.alt[ci]);
+        QCOMPARE(m_window->scene().probe(-35.9, -7.2).error, warmest.error);
+        QVERIFY(std::abs(m_window->scene().values()[ci] - warmest.value) < 1e-4);
+        control<QComboBox>("periodBox")->setCurrentIndex(6);
+
+        // The zoning of the refined estimate: the cells whose refined July maximum lies in 28..30.
+        const engine::zoning_result* zone = m_window->scene().zoning();
+        QVERIFY(zone);
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const bool meets = cells.state[i] != 0 && values[i] >= 28 && values[i] <= 30;
+            QCOMPARE(bool(zone->meets[i]), meets);
+            count += meets;
+        }
+        QCOMPARE(zone->cells, count);
+        QVERIFY(count != surfaceZone);
+
+        // The GeoTIFF holds the refined estimate and says so.
+        const QString tif = m_dir->filePath(QStringLiteral("refinada.tif"));
+        m_prompts.fileName = tif;
+        control<QPushButton>("geotiffButton")->click();
+        QVERIFY(m_prompts.messages.isEmpty());
+        GDALAllRegister();
+        GDALDatasetUniquePtr ds(GDALDataset::Open(tif.toUtf8().constData(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+        QVERIFY(ds);
+        QCOMPARE(QString::fromUtf8(ds->GetMetadataItem("ESTIMATIVA")), QStringLiteral("refinada"));
+        std::vector<float> back(g.cells());
+        QCOMPARE(ds->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, g.columns, g.rows, back.data(), g.columns, g.rows,
+                                                GDT_Float32, 0, 0),
+                 CE_None);
+        for (std::size_t i = 0; i < back.size(); ++i) QCOMPARE(back[i], std::isnan(values[i]) ? -9999.0f : values[i]);
+
+        // Back to the surface: its values, its zone and the area's error.
+        estimate->setCurrentIndex(0);
+        QVERIFY(!m_window->scene().refined());
+        const std::vector<float>& again = m_window->scene().values();
+        QCOMPARE(again.size(), surface.size());
+        QVERIFY(std::memcmp(again.data(), surface.data(), surface.size() * sizeof(float)) == 0); // NaN at sea
+        QCOMPARE(m_window->scene().zoning()->cells, surfaceZone);
+        QCOMPARE(m_window->scene().probe(-35.9, -7.2).error, accuracy.at(2, 2, 7).rmse);
+    }
+
+    // Without its data file the map offers the surface alone and names the file once.
+    void withoutTheResidualModelOnlyTheSurface()
+    {
+        m_form.reset();
+        QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("residual_model.txt"))));
+        m_form = std::make_unique<Form1>(appDir());
+        m_form->show();
+        m_form->findChild<QAction*>(QStringLiteral("mapa"))->trigger();
+        m_window = openedMapWindow();
+        QVERIFY(m_window);
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QVERIFY2(m_prompts.messages[0].text.contains(QStringLiteral("residual_model.txt")),
+                 qPrintable(m_prompts.messages[0].text));
+        QCOMPARE(control<QComboBox>("estimateBox")->count(), 1);
+        QVERIFY(m_window->scene().hasGrid());
     }
 
     void aBadRasterIsRefusedAndTheMapStaysAsItWas()

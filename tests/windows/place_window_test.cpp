@@ -346,7 +346,6 @@ private slots:
         QVERIFY2(climograph()->title().startsWith(QStringLiteral("Campina Grande (PB): -35,88386°, -7,2215°, 540 m "
                                                                  "(estimativa refinada)")),
                  qPrintable(climograph()->title()));
-        QVERIFY2(warnings().contains(QStringLiteral("o erro padrão da estimativa refinada")), qPrintable(warnings()));
         QVERIFY(refined.value[2][1] != surface.value[2][1]);
         QVERIFY(refinedErrors[2][1] < accuracy.at(2, 2, 1).rmse);
 
@@ -357,24 +356,27 @@ private slots:
         QVERIFY2(climograph()->title().startsWith(QStringLiteral("Campina Grande (PB): -35,88386°, -7,2215°, 540 m "
                                                                  "(superfície)")),
                  qPrintable(climograph()->title()));
-        QVERIFY2(warnings().startsWith(QStringLiteral("Dentro dos limites")), qPrintable(warnings()));
-        QVERIFY2(warnings().contains(QStringLiteral("o erro da validação cruzada da área")), qPrintable(warnings()));
 
-        // The choice stays as the place changes, and goes back to the refined estimate on request.
+        // The choice stays as the place changes, and goes back to the refined estimate on request;
+        // the warnings say what the bands are (Caruaru is as the surface would have it).
         pickSeatNamed("Caruaru");
         QVERIFY(!m_window->showsRefined());
+        QVERIFY2(warnings().startsWith(QStringLiteral("Dentro dos limites")), qPrintable(warnings()));
+        QVERIFY2(warnings().contains(QStringLiteral("o erro da validação cruzada da área")), qPrintable(warnings()));
         QCOMPARE(m_window->shownClimate().value[2][7], m_window->estimate()->climate.value[2][7]);
         QTest::keyClick(refinedChoice, Qt::Key_Space);
         QVERIFY(m_window->showsRefined());
         const auto& now = *m_window->estimate();
         QCOMPARE(m_window->shownClimate().value[2][7], now.refined->value[2][7]);
+        QVERIFY2(warnings().contains(QStringLiteral("o erro padrão da estimativa refinada")), qPrintable(warnings()));
         // The series moves each month as the refined estimate moves the surface.
         const auto table = engine::load_coefficients(appDir(), "cernpbpe");
-        const auto series = engine::estimate_place_series(table, engine::read_anomalies(appDir()), now.lon, now.lat, now.alt);
+        const auto series =
+            engine::estimate_place_series(table, engine::read_anomalies(appDir()), now.lon, now.lat, now.alt);
         QCOMPARE(now.series.size(), series.size());
         for (const std::size_t i : {std::size_t(0), std::size_t(7), series.size() - 1})
             QVERIFY(std::abs(now.series[i].value[2] - (series[i].value[2] + now.refined->value[2][series[i].month] -
-                                                         now.climate.value[2][series[i].month])) < 1e-9);
+                                                       now.climate.value[2][series[i].month])) < 1e-9);
     }
 
     // Fortaleza's maximum is cooled by the sea far more than the surface knows; Caruaru is as the
@@ -788,8 +790,8 @@ private slots:
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         QCOMPARE(visited, QStringList({"searchBox", "longitudeBox", "latitudeBox", "altitudeBox", "nameBox", "placeMap",
-                                       "removeCompared0", "refinedChoice", "qt_tabwidget_tabbar", "climateTable", "compareButton", "reportButton",
-                                       "exportButton", "imageButton", "closeButton"}));
+                                       "removeCompared0", "refinedChoice", "qt_tabwidget_tabbar", "climateTable",
+                                       "compareButton", "reportButton", "exportButton", "imageButton", "closeButton"}));
     }
 
     // Each Alt key of the window (the letters marked in its labels, buttons and tabs) leads to
@@ -949,7 +951,8 @@ private slots:
         }
         QCOMPARE(table()->item(6, 5)->text(), decimalText(surfaces[1].surface.value[1][7], 2));
         QVERIFY(surfaces[1].surface.value[1][7] != shown[1].refined->value[1][7]);
-        QVERIFY2(climograph()->title().endsWith(QStringLiteral("(superfície)")), qPrintable(climograph()->title()));
+        QVERIFY2(climograph()->title().contains(QStringLiteral("4 locais (superfície)")),
+                 qPrintable(climograph()->title()));
         QTest::mouseClick(control<QRadioButton>("refinedChoice"), Qt::LeftButton);
 
         // The export holds them all.
@@ -1044,8 +1047,8 @@ private slots:
             engine::compute_agro_indices(shown[0].surface.value, shown[0].lat, page->settings());
         QCOMPARE(page->indices().at(0).annual_mean, surface.annual_mean);
         QCOMPARE(summary->item(0, 0)->text(), decimalText(surface.annual_mean, 2));
-        QVERIFY(surface.annual_mean != engine::compute_agro_indices(shown[0].refined->value, shown[0].lat,
-                                                                    page->settings()).annual_mean);
+        QVERIFY(surface.annual_mean !=
+                engine::compute_agro_indices(shown[0].refined->value, shown[0].lat, page->settings()).annual_mean);
 
         m_prompts.fileName = m_dir->filePath(QStringLiteral("etp.png"));
         QTest::mouseClick(control<QPushButton>("imageButton"), Qt::LeftButton);

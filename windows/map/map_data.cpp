@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "engine/residual_model.h"
 #include "raster/elevation.h"
 
 namespace {
@@ -32,6 +33,15 @@ MapData::MapData(const std::filesystem::path& appDir) : m_appDir(appDir)
             [&] { m_models = std::make_unique<engine::area_model_set>(engine::load_area_models(appDir)); });
     attempt(qs(engine::accuracy_file_name), QStringLiteral("sem os erros das estimativas"),
             [&] { m_accuracy = engine::read_accuracy(appDir / engine::accuracy_file_name); });
+    attempt(qs(engine::residual_model_file_name), QStringLiteral("sem a estimativa refinada: só a da superfície"), [&] {
+        const engine::residual_models models = engine::read_residual_models(appDir / engine::residual_model_file_name);
+        engine::refined_area_set areas{};
+        for (int area = 1; area <= engine::area_count; ++area) {
+            m_refinedAreas[std::size_t(area)] = engine::refined_area(models, area);
+            areas[std::size_t(area)] = &m_refinedAreas[std::size_t(area)];
+        }
+        m_refined = areas;
+    });
     attempt(qs(engine::fit_stations_file_name), QStringLiteral("sem os postos de ajuste"),
             [&] { m_stations = engine::read_fit_stations(appDir / engine::fit_stations_file_name); });
     for (const ColourScaleFile& scale : shippedColourScales)

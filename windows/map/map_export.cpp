@@ -44,9 +44,10 @@ QString MapWindow::creditsText() const
                               ? QStringLiteral("cividis (Nuñez, Anderton e Renslow, 2018)")
                               : QStringLiteral("viridis (van der Walt e Smith, CC0)");
     return QStringLiteral("Estimativas: Ruzerur 2.0, superfícies de regressão ajustadas às normais do INMET "
-                          "(1961-1990, 1991-2020). Elevação: ") +
-           elevation + QStringLiteral(". Contornos dos estados: IBGE. Cores: ") + scale +
-           QStringLiteral(". Isotermas: gerador de contornos do GDAL.");
+                          "(1961-1990, 1991-2020)") +
+           (m_scene.refined() ? QStringLiteral(", refinadas pela krigagem dos seus resíduos nos postos") : QString()) +
+           QStringLiteral(". Elevação: ") + elevation + QStringLiteral(". Contornos dos estados: IBGE. Cores: ") +
+           scale + QStringLiteral(". Isotermas: gerador de contornos do GDAL.");
 }
 
 QImage MapWindow::picture() const
@@ -125,7 +126,7 @@ void MapWindow::geotiffButton_Click()
     std::vector<std::pair<std::string, std::string>> metadata{
         {"TIFFTAG_IMAGEDESCRIPTION", "Ruzerur 2.0: " + layerTitle(m_scene.layer()).toStdString() + " (graus Celsius)"},
         {"TIFFTAG_SOFTWARE", "Ruzerur 2.0, Mapa de temperatura"},
-        {"ESTIMATIVA", "superficie"},
+        {"ESTIMATIVA", m_scene.refined() ? "refinada" : "superficie"},
         {"ELEVACAO", m_scene.elevationText().toStdString()}};
     for (std::size_t k = 0; k < m_scene.zoningConditions().size(); ++k)
         metadata.emplace_back("ZONEAMENTO_" + std::to_string(k + 1),

@@ -86,6 +86,8 @@ void MapScene::setElevation(const std::filesystem::path& path)
             m_stateKm2[m_cells.state[std::size_t(row) * std::size_t(grid.columns) + std::size_t(column)]] += km2;
     }
     m_stateKm2[0] = 0;
+    m_refinementOfCells.reset();
+    updateRefinement();
     updateRanges();
     computeValues();
     updateShading();
@@ -106,6 +108,29 @@ void MapScene::show(MapLayer layer, const ColourScale* scale, double interval)
     if (newIsolines) updateIsolines();
 }
 
+void MapScene::setRefined(bool refined)
+{
+    m_refinedWanted = refined;
+    const engine::grid_refinement* before = m_refinement;
+    updateRefinement();
+    if (m_refinement == before) return;
+    updateRanges();
+    computeValues();
+    updateShading();
+    updateIsolines();
+    updateZoning();
+}
+
+// The corrections of every cell are worked out once for the cells of the map, when the refined
+// estimate is first shown on them; a month change then costs what it costs for the surface.
+void MapScene::updateRefinement()
+{
+    m_refinement = nullptr;
+    if (!m_refinedWanted || !m_data.refined() || !hasGrid()) return;
+    if (!m_refinementOfCells) m_refinementOfCells.emplace(m_cells, *m_data.refined());
+    m_refinement = &*m_refinementOfCells;
+}
+
 void MapScene::setZoning(std::vector<engine::zoning_condition> conditions)
 {
     m_conditions = std::move(conditions);
@@ -118,7 +143,7 @@ void MapScene::updateRanges()
     for (int kind = 1; kind <= engine::kind_count; ++kind) {
         float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
         for (int month = 1; month <= engine::month_count; ++month) {
-            engine::estimate_layer(m_cells, *m_data.models(), kind, month, layer);
+            engine::estimate_layer(m_cells, *m_data.models(), kind, month, layer, m_refinement);
             for (float v : layer)
                 if (!std::isnan(v)) {
                     low = std::min(low, v);
@@ -133,7 +158,8 @@ void MapScene::updateRanges()
 void MapScene::computeValues()
 {
     m_values.resize(m_cells.geometry.cells());
-    if (hasGrid()) engine::estimate_layer(m_cells, *m_data.models(), m_layer.kind, m_layer.period, m_values);
+    if (hasGrid())
+        engine::estimate_layer(m_cells, *m_data.models(), m_layer.kind, m_layer.period, m_values, m_refinement);
 }
 
 void MapScene::updateShading()
@@ -171,7 +197,8 @@ void MapScene::updateZoning()
     std::vector<std::vector<float>> layers(m_conditions.size(), std::vector<float>(n));
     std::vector<std::span<const float>> views;
     for (std::size_t k = 0; k < m_conditions.size(); ++k) {
-        engine::estimate_layer(m_cells, *m_data.models(), m_conditions[k].kind, m_conditions[k].period, layers[k]);
+        engine::estimate_layer(m_cells, *m_data.models(), m_conditions[k].kind, m_conditions[k].period, layers[k],
+                               m_refinement);
         views.emplace_back(layers[k]);
     }
     m_zoning = engine::zone(m_cells, m_conditions, views, m_data.states()->states().size());
@@ -200,12 +227,19 @@ MapScene::Probe MapScene::probe(double lon, double lat) const
     p.state = m_cells.state[i];
     p.area = m_cells.area[i];
     p.value = m_values[i];
-    if (const engine::accuracy_table* accuracy = m_data.accuracy()) {
+    const double centreLon = m_cells.geometry.lon(cell->first), centreLat = m_cells.geometry.lat(cell->second);
+    if (m_refinement) {
+        // The place's own standard error, at the cell's centre and altitude as its estimate.
+        p.error =
+            engine::refined_period((*m_data.models())[std::size_t(p.area)], *(*m_data.refined())[std::size_t(p.area)],
+                                   m_layer.kind, m_layer.period, centreLon, centreLat, p.alt)
+                .error;
+        p.errorKnown = true;
+    } else if (const engine::accuracy_table* accuracy = m_data.accuracy()) {
         int month = 0;
         if (m_layer.period == engine::coldest_month_period || m_layer.period == engine::warmest_month_period)
             month = engine::extreme_month((*m_data.models())[std::size_t(p.area)], m_layer.kind,
-                                          m_layer.period == engine::coldest_month_period,
-                                          m_cells.geometry.lon(cell->first), m_cells.geometry.lat(cell->second), p.alt);
+                                          m_layer.period == engine::coldest_month_period, centreLon, centreLat, p.alt);
         p.error = engine::surface_error(*accuracy, p.area, m_layer.kind, m_layer.period, month);
         p.errorKnown = true;
     }

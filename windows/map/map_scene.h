@@ -57,6 +57,11 @@ public:
     const ColourScale* scale() const { return m_scale; }
     double isolineInterval() const { return m_interval; }
 
+    /// The refined estimate (true; only when MapData::refined() has it) or the surface's, for the
+    /// layer, the colour scale's ends, the zoning and the probe; everything shown follows.
+    void setRefined(bool refined);
+    bool refined() const { return m_refinement != nullptr; }
+
     /// One or two conditions (none: no zoning).
     void setZoning(std::vector<engine::zoning_condition> conditions);
     const std::vector<engine::zoning_condition>& zoningConditions() const { return m_conditions; }
@@ -87,7 +92,8 @@ public:
         int area = 0;
         float alt = 0;           ///< metres, the cell's
         float value = 0;         ///< °C
-        double error = 0;        ///< °C, the cross-validated error of the area, kind and period
+        double error = 0;        ///< °C: the place's standard error for the refined estimate, else
+                                 ///< the cross-validated error of the area, kind and period
         bool errorKnown = false;
     };
     Probe probe(double lon, double lat) const;
@@ -98,12 +104,16 @@ private:
     void updateShading();
     void updateIsolines();
     void updateZoning();
+    void updateRefinement();
 
     const MapData& m_data;
     std::filesystem::path m_elevationPath;
     QString m_elevationText;
     engine::grid_cells m_cells;
     std::vector<double> m_stateKm2;
+    bool m_refinedWanted = false;
+    std::optional<engine::grid_refinement> m_refinementOfCells; ///< made when first wanted for these cells
+    const engine::grid_refinement* m_refinement = nullptr;      ///< the one in use; nullptr: the surface
     MapLayer m_layer;
     const ColourScale* m_scale = nullptr;
     double m_interval = 1;

@@ -163,8 +163,12 @@ QWidget* MapWindow::createPanel()
     m_periodBox->setCurrentIndex(engine::year_mean_period - 1);
     m_estimateBox = named(new QComboBox(shown), "estimateBox", QStringLiteral("Estimativa"));
     m_estimateBox->addItem(QStringLiteral("Superfície da área"));
+    // The refined estimate only where its data file could be read.
+    if (m_data.refined()) m_estimateBox->addItem(QStringLiteral("Estimativa refinada"));
     m_estimateBox->setToolTip(QStringLiteral(
-        "Superfície: as equações da área; o erro é o da validação cruzada da área (ACCURACY.md)"));
+        "Superfície: as equações da área; o erro é o da validação cruzada da área (ACCURACY.md).\n"
+        "Estimativa refinada: a superfície corrigida pelo que os postos de ajuste próximos dizem dela; o erro é "
+        "o erro padrão de cada local."));
     m_scaleBox = named(new QComboBox(shown), "scaleBox", QStringLiteral("Escala de cores"));
     for (const ColourScale& scale : m_data.scales()) m_scaleBox->addItem(scale.name());
     m_scaleBox->setToolTip(QStringLiteral("Escalas uniformes à percepção e legíveis por quem não distingue cores"));
@@ -262,6 +266,11 @@ void MapWindow::connectSignals()
     connect(m_scaleBox, &QComboBox::currentIndexChanged, this, layerChanged);
     connect(m_isolinesCheck, &QCheckBox::toggled, this, layerChanged);
     connect(m_isolineStep, &QDoubleSpinBox::valueChanged, this, layerChanged);
+    connect(m_estimateBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_scene.setRefined(index == 1); // the layer, the colour scale's ends and the zoning anew
+        showLayer();
+        showZoning();
+    });
     connect(m_stationsCheck, &QCheckBox::toggled, m_canvas, &MapCanvas::setStationsShown);
     const auto zoningChanged = [this] { showZoning(); };
     connect(m_zoningBox, &QGroupBox::toggled, this, zoningChanged);

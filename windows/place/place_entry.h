@@ -16,14 +16,14 @@ struct PlaceEntry
     double lon = 0, lat = 0, alt = 0;
     bool altitudeSuggested = false;
     int area = 0; ///< 1..3
-    engine::monthly_climate climate;              ///< the estimate shown (see choose)
+    engine::monthly_climate climate;               ///< the estimate shown (see choose)
     std::optional<engine::place_estimates> errors; ///< the errors shown beside it; empty when unknown
     int slot = 0; ///< its colour, placeColour(slot)
 
-    engine::monthly_climate surface;                ///< the surface's estimate
+    engine::monthly_climate surface;                     ///< the surface's estimate
     std::optional<engine::place_estimates> surfaceError; ///< the area's cross-validated errors, when known
-    std::optional<engine::monthly_climate> refined; ///< the refined estimate, when it could be made
-    engine::place_estimates refinedError{};         ///< its standard errors
+    std::optional<engine::monthly_climate> refined;      ///< the refined estimate, when it could be made
+    engine::place_estimates refinedError{};              ///< its standard errors
 
     /// climate and errors become the refined estimate's, when asked for and there is one, else the
     /// surface's.

@@ -266,7 +266,8 @@ void PlaceWindow::showClimate(const std::vector<PlaceEntry>& places)
     } else {
         std::vector<ChartPlace> lines;
         for (const PlaceEntry& place : places) lines.push_back({place.label(), placeColour(place.slot), place.climate});
-        const bool refined = std::any_of(places.begin(), places.end(), [](const PlaceEntry& p) { return p.showsRefined(); });
+        const bool refined =
+            std::any_of(places.begin(), places.end(), [](const PlaceEntry& p) { return p.showsRefined(); });
         charts->showComparison(m_climograph, lines,
                                QStringLiteral("Comparação de %1 locais").arg(places.size()) + estimateName(refined));
     }
@@ -296,9 +297,10 @@ void PlaceWindow::showTable(const std::vector<PlaceEntry>& places)
             for (int month = 1; month <= engine::month_count; ++month) {
                 m_table->setItem(month - 1, column, numberCell(decimalText(values[std::size_t(month)], 2)));
                 if (!several)
-                    m_table->setItem(month - 1, column + 1,
-                                     numberCell(place.errors ? decimalText((*place.errors)[std::size_t(kind)][std::size_t(month)], 2)
-                                                             : QStringLiteral("—")));
+                    m_table->setItem(
+                        month - 1, column + 1,
+                        numberCell(place.errors ? decimalText((*place.errors)[std::size_t(kind)][std::size_t(month)], 2)
+                                                : QStringLiteral("—")));
             }
             m_table->setItem(engine::month_count, column, numberCell(decimalText(place.climate.annual_mean(kind), 2)));
         }
@@ -346,8 +348,8 @@ void PlaceWindow::showWarnings()
             }
         if (worstKind > 0)
             lines << QStringLiteral("A estimativa refinada e a superfície diferem mais que o erro de ambas: até ") +
-                         decimalText(apart, 1) + QStringLiteral(" °C (") + kindName(worstKind) +
-                         QStringLiteral(", ") + qs(engine::month_display_names[std::size_t(worstMonth)]).toLower() +
+                         decimalText(apart, 1) + QStringLiteral(" °C (") + kindName(worstKind) + QStringLiteral(", ") +
+                         qs(engine::month_display_names[std::size_t(worstMonth)]).toLower() +
                          QStringLiteral("). Os postos de ajuste próximos indicam que aqui a superfície erra mais "
                                         "que de costume.");
     }
@@ -355,12 +357,13 @@ void PlaceWindow::showWarnings()
     for (const QString& line : lines)
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("⚠ ") + line;
     if (lines.isEmpty())
-        text = QStringLiteral("Dentro dos limites da área, entre as altitudes dos postos de ajuste e a ") +
-               QString::number(std::lround(c.nearest_km)) + QStringLiteral(" km do mais próximo (") +
-               QString::fromStdString(c.nearest->name) + QStringLiteral("). ") +
-               (showsRefined() ? QStringLiteral("Faixas no gráfico e coluna ±: o erro padrão da estimativa refinada "
-                                                "neste local.")
-                               : QStringLiteral("Faixas no gráfico: ± o erro da validação cruzada da área em cada mês."));
+        text =
+            QStringLiteral("Dentro dos limites da área, entre as altitudes dos postos de ajuste e a ") +
+            QString::number(std::lround(c.nearest_km)) + QStringLiteral(" km do mais próximo (") +
+            QString::fromStdString(c.nearest->name) + QStringLiteral("). ") +
+            (showsRefined() ? QStringLiteral("Faixas no gráfico e coluna ±: o erro padrão da estimativa refinada "
+                                             "neste local.")
+                            : QStringLiteral("Faixas no gráfico: ± o erro da validação cruzada da área em cada mês."));
     m_warnings->setText(text);
     setPanelStyle(m_warnings, !lines.isEmpty());
 }
