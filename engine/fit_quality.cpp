@@ -69,13 +69,13 @@ accuracy_table read_accuracy(const std::filesystem::path& path)
     if (in.at_end()) return table;
 
     std::string_view refined = in.line();
-    if (in.field(refined) != "refined") in.fail("should begin with \"refined\"");
+    if (in.field(refined) != "refined") in.fail("deveria começar com \"refined\"");
     read_rows(in, refined, table.refined, [&](std::string_view& line, refined_cv_error& e) {
         e.rmse = in.number(line);
         e.bias = in.number(line);
         e.within = in.number(line);
-        if (e.rmse < 0) in.fail("has a negative RMSE");
-        if (e.within < 0 || e.within > 1) in.fail("has a share outside 0..1");
+        if (e.rmse < 0) in.fail("RMSE negativo");
+        if (e.within < 0 || e.within > 1) in.fail("proporção fora de 0 a 1");
     });
     table.has_refined = true;
     return table;

@@ -25,7 +25,7 @@ double squared_chord(const std::array<double, 3>& a, const std::array<double, 3>
 
 std::string model_name(int area, int kind)
 {
-    return "residual model of area " + std::to_string(area) + ", kind " + std::to_string(kind);
+    return "modelo dos resíduos da área " + std::to_string(area) + ", tipo " + std::to_string(kind);
 }
 
 // How much of the drift counts at nearest_km from the nearest station: 1, then smoothly to 0.
@@ -58,8 +58,8 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
         const residual_kind_model& m = models.at(area, kind);
         kind_part& part = m_kind[static_cast<std::size_t>(kind)];
         if (m.stations.size() > max_residual_stations)
-            throw data_error(model_name(area, kind) + ": more than " + std::to_string(max_residual_stations) +
-                             " stations");
+            throw data_error(model_name(area, kind) + ": mais de " + std::to_string(max_residual_stations) +
+                             " postos");
         part.covariance = m.covariance;
         part.coast_km = m.coast_km;
         part.calibration = m.calibration;
@@ -118,7 +118,7 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
         }
         const Eigen::LLT<Eigen::MatrixXd> all(r);
         if (all.info() != Eigen::Success)
-            throw data_error(model_name(area, kind) + ": the stations' correlations leave the system singular");
+            throw data_error(model_name(area, kind) + ": as correlações dos postos deixam o sistema singular");
         const Eigen::MatrixXd inverse = all.solve(Eigen::MatrixXd::Identity(whole, whole));
         part.inverse.assign(part.padded * part.padded, 0.0);
         for (std::size_t i = 0; i < n; ++i)
@@ -163,7 +163,7 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
             if (kept.empty()) continue;
             const Eigen::LLT<Eigen::MatrixXd> own(r(kept, kept));
             if (own.info() != Eigen::Success)
-                throw data_error(model_name(area, kind) + ": the stations' correlations leave the system singular");
+                throw data_error(model_name(area, kind) + ": as correlações dos postos deixam o sistema singular");
             if (!set.missing.empty()) {
                 const std::vector<Eigen::Index> gone(set.missing.begin(), set.missing.end());
                 const Eigen::MatrixXd block = inverse(gone, gone);

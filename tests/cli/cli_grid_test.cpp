@@ -185,7 +185,8 @@ TEST_F(CliGrid, MonthKindAndStepChooseTheBandsAndCells)
 // metadata; the surface stays the default.
 TEST_F(CliGrid, TheRefinedEstimateOnRequest)
 {
-    fs::copy_file(shipped_data_dir() / engine::residual_model_file_name, data / engine::residual_model_file_name);
+    // The fixture's folder holds the shipped residual model beside the program.
+    ASSERT_TRUE(fs::exists(data / engine::residual_model_file_name));
     ASSERT_EQ(run({"grade", "--mes", "7", "--tipo", "tmax", "--saida", "s.tif"}).status, 0);
     const run_result r = run({"grade", "--mes", "7", "--tipo", "tmax", "--estimativa", "refinada", "--saida", "r.tif"});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -83,11 +83,11 @@ TEST_F(AccuracyFile, RejectsABadRefinedSection)
 {
     const std::pair<std::string, const char*> bad[] = {
         {refined_text("surface 108"), "\"refined\""},
-        {refined_text("refined 100"), "line 111"},
-        {refined_text("refined 108", "1 1 1 0.5 0.1 0.6", 3), "repeats area 1, kind 1, month 1"},
-        {refined_text("refined 108", "1 1 4 0.5 0.1 1.5", 3), "share outside 0..1"},
-        {refined_text("refined 108", "1 1 4 0.5 0.1", 3), "too few fields"},
-        {refined_text().substr(0, refined_text().find("1 1 11 ")), "the file ends early"},
+        {refined_text("refined 100"), "linha 111"},
+        {refined_text("refined 108", "1 1 1 0.5 0.1 0.6", 3), "repete a área 1, o tipo 1 e o mês 1"},
+        {refined_text("refined 108", "1 1 4 0.5 0.1 1.5", 3), "proporção fora de 0 a 1"},
+        {refined_text("refined 108", "1 1 4 0.5 0.1", 3), "campos de menos"},
+        {refined_text().substr(0, refined_text().find("1 1 11 ")), "o arquivo termina antes do esperado"},
     };
     for (const auto& [text, why] : bad) {
         test_support::write_file(dir / "a.txt", accuracy_text() + text);
