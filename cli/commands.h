@@ -20,6 +20,10 @@ void run_points(const options& o, const std::filesystem::path& data_dir);
 /// postos: the registered stations of the area given. @throws input_error, engine::data_error.
 void run_stations(const options& o, const std::filesystem::path& data_dir);
 
+/// serie ARQUIVO: the series of every place of the input, a row per year and month.
+/// @throws input_error, engine::data_error.
+void run_series_file(const options& o, const std::filesystem::path& data_dir);
+
 /// serie: the series of one place, after the series window's range checks.
 /// @throws input_error, engine::data_error.
 void run_series(const options& o, const std::filesystem::path& data_dir);

@@ -7,6 +7,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output_target.h"
+#include "cli/place_resolver.h"
 #include "engine/area_limits.h"
 #include "engine/estimate_csv.h"
 #include "engine/locations.h"
@@ -38,6 +39,50 @@ void check_limit(const engine::coordinate_limits& limits, double value, const ch
     if (!limits.contains(value))
         throw input_error(std::string(option) + " " + engine::format_shortest(value) + ": " + what +
                           " fora da faixa da área " + std::to_string(area) + std::string(limits.caption));
+}
+
+// The stations as a table: their code (as the station file writes it), name, coordinates and
+// altitude, then the area, state, estimates (with errors when asked) and warning.
+void write_station_table(std::string& out, const options& o, const std::filesystem::path& data_dir,
+                         const engine::app_state& state, const engine::state_map& map)
+{
+    const engine::csv_style style = o.table_style();
+    const char sep = style.separator;
+    if (style.byte_order_mark) out += "\xEF\xBB\xBF";
+    out += "codigo";
+    for (const std::string_view column : {"nome", "lon", "lat", "alt", "area", "uf"}) {
+        out += sep;
+        out += column;
+    }
+    engine::append_csv_value_names(out, o.month, o.errors, style);
+    out += sep;
+    out += "aviso\r\n";
+    place_resolver places(data_dir, o.area);
+    const engine::location_list& list = state.locations;
+    engine::place_estimates values{}, errors{};
+    for (int i = 1; i <= list.count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const double lon = list.lon[at], lat = list.lat[at], alt = list.alt[at];
+        const engine::state_outline* where = engine::state_of_place(map, lon, lat);
+        places.estimate(o.area, lon, lat, alt, o.refined, values, o.errors ? &errors : nullptr);
+        engine::append_csv_text(out, list.extra[at].text, style);
+        out += sep;
+        engine::append_csv_text(out, list.name[at], style);
+        for (const double number : {lon, lat, alt}) {
+            out += sep;
+            std::string text = engine::format_shortest(number); // as the station file writes it
+            if (const auto point = text.find('.'); point != std::string::npos && style.decimal_comma) text[point] = ',';
+            out += text;
+        }
+        out += sep;
+        out += std::to_string(o.area);
+        out += sep;
+        engine::append_csv_text(out, where ? std::string_view(where->abbreviation) : std::string_view{}, style);
+        engine::append_csv_values(out, &values, &errors, o.errors, o.month, style);
+        out += sep;
+        engine::append_csv_text(out, engine::estimate_warning(o.area, where, true, lon, lat, alt), style);
+        out += "\r\n";
+    }
 }
 
 } // namespace
@@ -85,7 +130,7 @@ void run_stations(const options& o, const std::filesystem::path& data_dir)
         engine::report_text report(out.buffer());
         engine::print_monthly_report(report, state);
     } else {
-        out.buffer() = engine::monthly_run_csv(engine::snapshot_monthly_run(state), &*map, o.table_style());
+        write_station_table(out.buffer(), o, data_dir, state, *map);
     }
     out.commit();
 }

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iconv.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,6 +21,48 @@ namespace {
 constexpr std::size_t block_size = 1 << 20;
 
 } // namespace
+
+// UTF-16 (little- or big-endian, as its byte-order mark said) to UTF-8, through iconv, a block of
+// raw bytes at a time; a character split between two reads waits for the rest.
+class line_source::utf16_decoder
+{
+public:
+    explicit utf16_decoder(bool little_endian)
+        : m_convert(iconv_open("UTF-8", little_endian ? "UTF-16LE" : "UTF-16BE"))
+    {
+    }
+    ~utf16_decoder()
+    {
+        if (ok()) iconv_close(m_convert);
+    }
+    utf16_decoder(const utf16_decoder&) = delete;
+    utf16_decoder& operator=(const utf16_decoder&) = delete;
+
+    bool ok() const { return m_convert != reinterpret_cast<iconv_t>(-1); }
+
+    /// Where raw bytes go: room for them at raw().data() + pending().
+    std::vector<char>& raw() { return m_raw; }
+    std::size_t& pending() { return m_pending; }
+
+    /// Converts what the raw bytes hold into to (room bytes at most): the bytes written, and in
+    /// *bad whether the input is no UTF-16 (a lone surrogate).
+    std::size_t convert(char* to, std::size_t room, bool* bad)
+    {
+        char* in = m_raw.data();
+        std::size_t in_left = m_pending;
+        char* out = to;
+        std::size_t out_left = room;
+        *bad = iconv(m_convert, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) && errno == EILSEQ;
+        std::memmove(m_raw.data(), in, in_left);
+        m_pending = in_left;
+        return room - out_left;
+    }
+
+private:
+    iconv_t m_convert;
+    std::vector<char> m_raw = std::vector<char>(block_size / 2);
+    std::size_t m_pending = 0;
+};
 
 line_source::line_source(const std::string& path)
     : m_name(path == "-" ? "(entrada padrão)" : path), m_buffer(block_size + max_line + 1)
@@ -43,6 +88,61 @@ line_source::~line_source()
     if (m_owns) ::close(m_fd);
 }
 
+// The input's own bytes: 0 at its end.
+std::size_t line_source::read_raw(char* to, std::size_t room)
+{
+    for (;;) {
+        const ssize_t got = ::read(m_fd, to, room);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw input_error(m_name + ": " + engine::system_error_text(errno));
+    }
+}
+
+// The first bytes tell UTF-16 by its byte-order mark (FF FE little-endian, FE FF big-endian);
+// from then on the input is read through the decoder.
+void line_source::look_for_utf16()
+{
+    m_started = true;
+    while (m_end < 2 && !m_eof) {
+        const std::size_t got = read_raw(m_buffer.data() + m_end, m_buffer.size() - m_end);
+        if (got == 0) m_eof = true;
+        m_end += got;
+    }
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(m_buffer[i]); };
+    if (m_end < 2 || !((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) return;
+    m_decoder = std::make_unique<utf16_decoder>(byte(0) == 0xFF);
+    if (!m_decoder->ok()) throw input_error(m_name + ": " + engine::system_error_text(errno));
+    std::memcpy(m_decoder->raw().data(), m_buffer.data() + 2, m_end - 2);
+    m_decoder->pending() = m_end - 2;
+    m_end = read_some(m_buffer.data(), m_buffer.size());
+    m_eof = m_end == 0;
+}
+
+// Bytes for the lines, UTF-8 when the input is UTF-16: 0 at the input's end.
+std::size_t line_source::read_some(char* to, std::size_t room)
+{
+    if (!m_decoder) return read_raw(to, room);
+    for (;;) {
+        bool bad = false;
+        // Each UTF-16 unit gives at most 3 bytes of UTF-8 (a pair of them, 4): room for them all.
+        const std::size_t made = m_decoder->convert(to, room, &bad);
+        if (bad)
+            throw input_error(at_line(m_name, m_number + 1,
+                                      "UTF-16 inválido (o arquivo começa com a marca de UTF-16, mas um caractere "
+                                      "não é UTF-16)"));
+        if (made > 0) return made;
+        std::vector<char>& raw = m_decoder->raw();
+        std::size_t& pending = m_decoder->pending();
+        const std::size_t got = read_raw(raw.data() + pending, std::min(raw.size() - pending, room / 3));
+        if (got == 0) {
+            if (pending > 0)
+                throw input_error(at_line(m_name, m_number + 1, "o arquivo UTF-16 termina no meio de um caractere"));
+            return 0;
+        }
+        pending += got;
+    }
+}
+
 void line_source::fill()
 {
     if (m_begin > 0) {
@@ -51,18 +151,13 @@ void line_source::fill()
         m_begin = 0;
     }
     if (m_end > max_line) too_long();
-    for (;;) {
-        const ssize_t got = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
-        if (got > 0) {
-            m_end += static_cast<std::size_t>(got);
-            return;
-        }
-        if (got == 0) {
-            m_eof = true;
-            return;
-        }
-        if (errno != EINTR) throw input_error(m_name + ": " + engine::system_error_text(errno));
+    if (!m_started) {
+        look_for_utf16();
+        if (m_end > 0 || m_eof) return;
     }
+    const std::size_t got = read_some(m_buffer.data() + m_end, m_buffer.size() - m_end);
+    if (got == 0) m_eof = true;
+    m_end += got;
 }
 
 void line_source::too_long() const

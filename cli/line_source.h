@@ -1,5 +1,9 @@
-// line_source.h: the lines of a file or of standard input, read a block at a time.
+// line_source.h: the lines of a file or of standard input, read a block at a time. Input that
+// begins with a UTF-16 byte-order mark (a spreadsheet's "Unicode text") is turned into UTF-8 as it
+// is read; any other input is passed on as its bytes.
 #pragma once
+
+#include <memory>
 
 #include <string>
 #include <string_view>
@@ -34,7 +38,12 @@ public:
     const std::string& name() const { return m_name; }
 
 private:
+    class utf16_decoder;
+
     void fill();
+    std::size_t read_some(char* to, std::size_t room);
+    std::size_t read_raw(char* to, std::size_t room);
+    void look_for_utf16();
     [[noreturn]] void too_long() const;
 
     std::string m_name;
@@ -44,6 +53,8 @@ private:
     std::vector<char> m_buffer;
     std::size_t m_begin = 0, m_end = 0;
     long long m_number = 0;
+    bool m_started = false;                   ///< the start of the input was looked at for a UTF-16 mark
+    std::unique_ptr<utf16_decoder> m_decoder; ///< set for UTF-16 input
 };
 
 } // namespace cli

@@ -75,7 +75,10 @@ cli::exit_status run(const std::vector<std::string>& args)
         cli::run_stations(o, dir);
         break;
     case cli::command::series:
-        cli::run_series(o, dir);
+        if (o.series_file)
+            cli::run_series_file(o, dir);
+        else
+            cli::run_series(o, dir);
         break;
     case cli::command::grid:
         cli::run_grid(o, dir);
@@ -94,8 +97,8 @@ int main(int argc, char** argv)
     try {
         status = run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const cli::usage_error& e) {
-        complain(e.what());
-        std::fputs(cli::in_user_encoding("Veja ruzerur-cli --help.\n").c_str(), stderr);
+        // One line, as every message: what is wrong, and where to look.
+        complain(std::string(e.what()) + " (veja ruzerur-cli --help)");
         status = cli::exit_status::usage;
     } catch (const cli::input_error& e) {
         complain(e.what());

@@ -24,12 +24,19 @@ struct option_info
     bool points, stations, series;
 };
 
-constexpr std::array<option_info, 16> known_options{{
+constexpr std::array<option_info, 22> known_options{{
     {"--area", true, true, true, true},
     {"--mes", true, true, true, false},
     {"--formato", true, true, true, true},
     {"--virgula", false, true, true, true},
     {"--saida", true, true, true, true},
+    {"--estrito", false, true, false, true},
+    {"--so-estimativas", false, true, false, true},
+    {"--colunas", true, true, false, true},
+    {"--erro", false, true, true, false},
+    {"--estimativa", true, true, true, false},
+    {"--indices", false, true, false, false},
+    {"--base-graus-dia", true, true, false, false},
     {"--lon", true, false, false, true},
     {"--lat", true, false, false, true},
     {"--alt", true, false, false, true},
@@ -37,10 +44,9 @@ constexpr std::array<option_info, 16> known_options{{
     {"--help", false, true, true, true},
     {"-h", false, true, true, true},
     {"--version", false, true, true, true},
-    {"--dem", true, false, false, false}, // these four: grade's alone (grid_options)
-    {"--passo", true, false, false, false},
+    {"--dem", true, false, false, false}, // these three: grade's alone (grid_options), which takes
+    {"--passo", true, false, false, false}, // --estimativa too
     {"--tipo", true, false, false, false},
-    {"--estimativa", true, false, false, false},
 }};
 
 // The options grade takes.
@@ -91,6 +97,31 @@ int whole_number(std::string_view option, const std::string& value, int min, int
                       std::to_string(min) + " a " + std::to_string(max));
 }
 
+// "lon=Longitude,lat=Latitude,alt=Cota,nome=Município": the columns of a table named by the user.
+column_choice column_choice_of(const std::string& value)
+{
+    column_choice chosen;
+    std::size_t pos = 0;
+    while (pos <= value.size()) {
+        const std::size_t end = std::min(value.find(',', pos), value.size());
+        const std::string item = value.substr(pos, end - pos);
+        const std::size_t equals = item.find('=');
+        const std::string key = item.substr(0, equals);
+        std::string* column = key == "lon"    ? &chosen.lon
+                              : key == "lat"  ? &chosen.lat
+                              : key == "alt"  ? &chosen.alt
+                              : key == "nome" ? &chosen.name
+                                              : nullptr;
+        if (!column || equals == std::string::npos || equals + 1 == item.size())
+            throw usage_error("--colunas: " + engine::quoted_for_message(item) +
+                              " não é lon=COLUNA, lat=COLUNA, alt=COLUNA nem nome=COLUNA");
+        if (!column->empty()) throw usage_error("--colunas: " + key + " aparece duas vezes");
+        *column = engine::to_utf8(item.substr(equals + 1));
+        pos = end + 1;
+    }
+    return chosen;
+}
+
 double coordinate(std::string_view option, const std::string& value)
 {
     const auto number = engine::parse_number(value);
@@ -115,8 +146,11 @@ void apply(options& o, std::string_view name, const std::string& value)
             o.format = output_format::csv;
         else if (value == "tsv")
             o.format = output_format::tsv;
+        else if (value == "geojson")
+            o.format = output_format::geojson;
         else
-            throw usage_error("--formato: " + engine::quoted_for_message(value) + " não é relatorio, csv nem tsv");
+            throw usage_error("--formato: " + engine::quoted_for_message(value) +
+                              " não é relatorio, csv, tsv nem geojson");
     } else if (name == "--virgula") {
         o.decimal_comma = true;
     } else if (name == "--saida") {
@@ -141,17 +175,36 @@ void apply(options& o, std::string_view name, const std::string& value)
     } else if (name == "--passo") {
         const auto step = engine::parse_number(value);
         if (!step || !(*step >= 1e-5 && *step <= 1))
-            throw usage_error("--passo: \"" + value + "\" não é um tamanho de célula de 0.00001 a 1 grau");
+            throw usage_error("--passo: " + engine::quoted_for_message(value) + " não é um tamanho de célula de 0.00001 a 1 grau");
         o.step = *step;
     } else if (name == "--tipo") {
         const std::array<std::string_view, 4> kinds{"", "tmed", "tmax", "tmin"};
         const auto kind = std::find(kinds.begin() + 1, kinds.end(), value);
-        if (kind == kinds.end()) throw usage_error("--tipo: \"" + value + "\" não é tmed, tmax nem tmin");
+        if (kind == kinds.end()) throw usage_error("--tipo: " + engine::quoted_for_message(value) + " não é tmed, tmax nem tmin");
         o.kind = static_cast<int>(kind - kinds.begin());
+    } else if (name == "--estrito") {
+        o.strict = true;
+    } else if (name == "--so-estimativas") {
+        o.estimates_only = true;
+    } else if (name == "--colunas") {
+        o.columns = column_choice_of(value);
+    } else if (name == "--erro") {
+        o.errors = true;
     } else if (name == "--estimativa") {
-        if (value != "superficie" && value != "refinada")
-            throw usage_error("--estimativa: \"" + value + "\" não é superficie nem refinada");
-        o.refined = value == "refinada";
+        if (value == "superficie" || value == "superfície")
+            o.refined = false;
+        else if (value == "refinada")
+            o.refined = true;
+        else
+            throw usage_error("--estimativa: " + engine::quoted_for_message(value) + " não é superficie nem refinada");
+    } else if (name == "--indices") {
+        o.indices = true;
+    } else if (name == "--base-graus-dia") {
+        const auto base = engine::parse_number(value);
+        if (!base || !(*base >= -50 && *base <= 50))
+            throw usage_error("--base-graus-dia: " + engine::quoted_for_message(value) +
+                              " não é uma temperatura de -50 a 50 °C");
+        o.degree_day_base = *base;
     } else if (name == "--help" || name == "-h") {
         o.help = true;
     } else if (name == "--version") {
@@ -167,19 +220,42 @@ void check_command(const options& o, const std::vector<std::string_view>& given,
             throw usage_error("a opção " + std::string(name) + " não vale para " + std::string(command_name(o.what)));
     if (o.what == command::grid && o.output == "-")
         throw usage_error("grade precisa de --saida ARQUIVO.tif (um GeoTIFF não vai para a saída padrão)");
-    const std::size_t allowed = o.what == command::points ? 1 : 0;
+    const std::size_t allowed = o.what == command::points || o.what == command::series ? 1 : 0;
     if (positionals > allowed)
-        throw usage_error(o.what == command::points ? "pontos lê um arquivo só"
-                                                    : std::string(command_name(o.what)) + " não lê arquivo");
+        throw usage_error(allowed == 1 ? std::string(command_name(o.what)) + " lê um arquivo só"
+                                       : std::string(command_name(o.what)) + " não lê arquivo");
     if (o.what == command::stations && o.area == 0)
         throw usage_error("postos precisa de --area 1, 2 ou 3 (a rede de postos é de uma área)");
-    if (o.what == command::series) {
+    const auto has = [&](std::string_view option) {
+        return std::find(given.begin(), given.end(), option) != given.end();
+    };
+    if (o.what == command::series && positionals == 1) {
+        // The series of the places of a file.
+        for (const std::string_view option : {"--lon", "--lat", "--alt", "--nome"})
+            if (has(option))
+                throw usage_error("serie lê os locais de um arquivo ou um local de --lon, --lat e --alt, não os dois");
+        if (o.format == output_format::report)
+            throw usage_error("serie ARQUIVO escreve uma tabela (csv ou tsv); o relatório é o de um local só");
+    } else if (o.what == command::series) {
         for (const auto& [text, option] :
              {std::pair{&o.lon_text, "--lon"}, std::pair{&o.lat_text, "--lat"}, std::pair{&o.alt_text, "--alt"}})
-            if (text->empty()) throw usage_error("serie precisa de " + std::string(option));
+            if (text->empty()) throw usage_error("serie precisa de ARQUIVO ou de " + std::string(option));
+        for (const std::string_view option : {"--estrito", "--so-estimativas", "--colunas"})
+            if (has(option)) throw usage_error("a opção " + std::string(option) + " vale para serie ARQUIVO");
     }
+    if (o.format == output_format::geojson && o.what != command::points)
+        throw usage_error("--formato geojson vale para pontos");
     if (o.decimal_comma && o.format == output_format::report)
         throw usage_error("--virgula vale para os formatos csv e tsv; o relatório usa sempre o ponto decimal");
+    if (o.decimal_comma && o.format == output_format::geojson)
+        throw usage_error("--virgula vale para os formatos csv e tsv; o GeoJSON usa sempre o ponto decimal");
+    if (o.format == output_format::report) {
+        // The report is the program's, byte for byte: its values and nothing beside them.
+        for (const std::string_view option : {"--erro", "--indices", "--so-estimativas"})
+            if (has(option)) throw usage_error("a opção " + std::string(option) + " não vale para o relatório");
+        if (o.refined) throw usage_error("o relatório é o das superfícies: --estimativa refinada vale para csv, tsv e geojson");
+    }
+    if (has("--base-graus-dia") && !o.indices) throw usage_error("--base-graus-dia vale com --indices");
 }
 
 } // namespace
@@ -239,6 +315,7 @@ options parse_options(const std::vector<std::string>& args)
     else
         throw usage_error("comando desconhecido: " + name + " (são pontos, postos, serie e grade)");
     if (positionals.size() > 1) o.input = positionals[1];
+    o.series_file = o.what == command::series && positionals.size() > 1;
     check_command(o, given, positionals.size() - 1);
     return o;
 }
@@ -248,19 +325,24 @@ std::string help_text()
     return "Uso: ruzerur-cli pontos [ARQUIVO|-] [OPÇÕES]\n"
            "     ruzerur-cli postos --area N [OPÇÕES]\n"
            "     ruzerur-cli serie --lon X --lat Y --alt Z [--nome TEXTO] [OPÇÕES]\n"
+           "     ruzerur-cli serie ARQUIVO|- [OPÇÕES]\n"
            "     ruzerur-cli grade [--dem ARQUIVO] [--passo GRAUS] [--mes N] [--tipo T]\n"
            "                       [--estimativa E] --saida ARQUIVO.tif\n"
            "\n"
-           "Estima as temperaturas médias, máximas e mínimas mensais (ºC) de locais do\n"
+           "Estima as temperaturas médias, máximas e mínimas mensais (°C) de locais do\n"
            "Nordeste do Brasil a partir da longitude, latitude e altitude.\n"
            "\n"
            "Comandos:\n"
            "  pontos     cada local de ARQUIVO (ou da entrada padrão, com - ou sem\n"
            "             arquivo): arquivo de pontos do programa (contagem, depois\n"
-           "             longitude latitude altitude nome) ou CSV/TSV com cabeçalho\n"
-           "             (lon/longitude, lat/latitude, alt/altitude e nome/name)\n"
-           "  postos     os postos convencionais registrados da área\n"
-           "  serie      a série mensal de um local, ano a ano, com a anomalia do mar\n"
+           "             longitude latitude altitude nome) ou tabela CSV/TSV de uma\n"
+           "             planilha, com cabeçalho (lon/longitude/x, lat/latitude/y,\n"
+           "             alt/altitude/elevacao, nome/município/cidade/local/estação, em\n"
+           "             maiúsculas ou minúsculas, com ou sem acentos) ou sem cabeçalho\n"
+           "             (lon, lat[, alt[, nome]]); UTF-8, Windows-1252 ou UTF-16\n"
+           "  postos     os postos convencionais registrados da área, com seus códigos\n"
+           "  serie      a série mensal de um local, ano a ano, com a anomalia do mar;\n"
+           "             com ARQUIVO, a de cada local dele, uma linha por ano e mês\n"
            "  grade      um GeoTIFF com a estimativa de cada célula de terra dos nove\n"
            "             estados, sobre um raster de elevação\n"
            "\n"
@@ -268,12 +350,28 @@ std::string help_text()
            "  --area 1|2|3|auto  área das equações (padrão auto: a área dos estados que\n"
            "                     contêm o local)\n"
            "  --mes 0..12        mês (padrão 0: todos os meses)\n"
-           "  --formato relatorio|csv|tsv\n"
+           "  --formato relatorio|csv|tsv|geojson\n"
            "                     relatorio: o relatório do programa; csv (padrão) ou tsv:\n"
-           "                     uma linha por local\n"
-           "  --virgula          vírgula decimal e ';' como separador (csv, tsv)\n"
+           "                     uma linha por local; geojson: um ponto por local (pontos)\n"
+           "  --virgula          vírgula decimal; no csv, ';' como separador e a marca\n"
+           "                     UTF-8 no início (o tsv mantém a tabulação)\n"
            "  --saida ARQUIVO    escreve em ARQUIVO, por inteiro ou nada, em vez da\n"
            "                     saída padrão\n"
+           "  --estrito          para no primeiro local sem estimativa (saída 1); sem\n"
+           "                     ela, o local sai com os valores vazios e o motivo na\n"
+           "                     coluna aviso, e um resumo vai para a saída de erros\n"
+           "  --so-estimativas   só nome, coordenadas e estimativas, sem as demais\n"
+           "                     colunas da entrada (que por padrão vêm antes)\n"
+           "  --colunas lon=COL,lat=COL,alt=COL,nome=COL\n"
+           "                     as colunas da tabela, pelo nome do cabeçalho\n"
+           "  --erro             uma coluna ± depois de cada valor\n"
+           "  --estimativa superficie|refinada\n"
+           "                     superficie (padrão): a das equações, a dos relatórios;\n"
+           "                     refinada: corrigida pelos postos de ajuste próximos, com\n"
+           "                     o erro padrão do local (pontos, postos, grade)\n"
+           "  --indices          média e amplitude anuais, ETP de Thornthwaite e\n"
+           "                     graus-dia, por mês e no ano (pontos)\n"
+           "  --base-graus-dia T temperatura base dos graus-dia (padrão 10 °C)\n"
            "  --lon X            longitude em graus, negativa a oeste (serie)\n"
            "  --lat Y            latitude em graus, negativa ao sul (serie)\n"
            "  --alt Z            altitude em metros (serie)\n"
@@ -283,14 +381,26 @@ std::string help_text()
            "  --passo GRAUS      tamanho das células (grade; padrão: as do raster)\n"
            "  --tipo tmed|tmax|tmin\n"
            "                     só um tipo de temperatura (grade; padrão: os três)\n"
-           "  --estimativa superficie|refinada\n"
-           "                     superficie (padrão): as equações da área; refinada: a\n"
-           "                     superfície corrigida pelos postos de ajuste próximos\n"
-           "                     (grade)\n"
+
            "  -h, --help         mostra esta ajuda\n"
            "  --version          mostra a versão\n"
            "\n"
-           "Saída: 0 sucesso, 1 entrada ou dados inválidos, 2 linha de comando inválida.\n";
+           "Limites: longitude de -180 a 180 e latitude de -90 a 90 graus decimais\n"
+           "(negativas a oeste e ao sul; uma longitude positiva que, negativa, cairia no\n"
+           "Nordeste é tomada por falta do sinal); altitude de -500 a 9000 m (vazia ou\n"
+           "sem coluna: sugerida das altitudes conhecidas próximas); nome de até 1000\n"
+           "caracteres, sem caracteres de controle. Com --area auto o local deve ficar nos\n"
+           "nove estados das áreas (até 5 km fora do contorno, com aviso); a série segue\n"
+           "os limites da janela da série de cada área.\n"
+           "\n"
+           "Exemplos:\n"
+           "  ruzerur-cli pontos locais.csv --saida temperaturas.csv\n"
+           "  ruzerur-cli pontos pontos.dat --area 1 --mes 3 --formato relatorio\n"
+           "  ruzerur-cli serie --lon -37.5 --lat -6 --alt 550 --nome Patos --virgula \\\n"
+           "      --saida patos.csv\n"
+           "\n"
+           "Saída: 0 sucesso (também com locais sem estimativa, sem --estrito), 1 entrada\n"
+           "ou dados inválidos, 2 linha de comando inválida.\n";
 }
 
 std::string version_text()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/place_input.h"
 #include "engine/estimate_csv.h"
 
 namespace cli {
@@ -13,30 +14,38 @@ namespace cli {
 enum class command { points, stations, series, grid };
 
 /// How the results are written.
-enum class output_format { report, csv, tsv };
+enum class output_format { report, csv, tsv, geojson };
 
 struct options
 {
     bool help = false;
     bool version = false;
     command what = command::points;
-    std::string input = "-"; ///< pontos: the file to read, "-" for standard input
+    std::string input = "-"; ///< pontos, serie ARQUIVO: the file to read, "-" for standard input
+    bool series_file = false; ///< serie reads its places from input
     int area = 0;            ///< 1..3, or 0 for auto (the area whose states hold the place)
     int month = 0;           ///< 1..12, or 0 for all months
     output_format format = output_format::csv;
     bool decimal_comma = false;
     std::string output = "-"; ///< "-" for standard output
 
+    // pontos and serie ARQUIVO: what becomes of a place that cannot be estimated, and the columns.
+    bool strict = false;         ///< stop at the first place that cannot be estimated (status 1)
+    bool estimates_only = false; ///< leave the input's columns out: name, coordinates and estimates alone
+    column_choice columns;       ///< the columns the user named (--colunas)
+    bool errors = false;         ///< a column of ± after each value
+    bool refined = false;        ///< the refined estimate instead of the surface's (pontos, postos, grade)
+    bool indices = false;        ///< pontos: the agronomic indices after the estimates
+    double degree_day_base = 10; ///< °C, for the degree-days of --indices
+
     // serie: the place, its coordinates both as typed (the report prints them so) and as numbers.
     std::string lon_text, lat_text, alt_text, name;
     double lon = 0, lat = 0, alt = 0;
 
-    // grade: the elevation raster (empty: the one shipped), the cell size, the kind (0: all) and
-    // the estimate (--estimativa: the surface's, or the refined one).
+    // grade: the elevation raster (empty: the one shipped), the cell size and the kind (0: all).
     std::string dem;
     std::optional<double> step;
     int kind = 0;
-    bool refined = false;
 
     /// The table style the options ask for (csv or tsv, decimal point or comma).
     engine::csv_style table_style() const;

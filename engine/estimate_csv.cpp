@@ -63,6 +63,42 @@ void append_csv_number(std::string& out, double value, const csv_style& style)
     out.append(digits, write_csv_number(digits, value, style));
 }
 
+void append_csv_values(std::string& out, const place_estimates* values, const place_estimates* errors,
+                       bool with_errors, int month, const csv_style& style)
+{
+    constexpr std::size_t room = max_fixed_size(2) + 1;
+    char numbers[2 * kind_count * month_count * room];
+    char* at = numbers;
+    const auto [first, last] = month_span(month);
+    for (std::size_t kind = 1; kind <= kind_count; ++kind)
+        for (std::size_t m = first; m <= last; ++m) {
+            *at++ = style.separator;
+            if (values) at = write_csv_number(at, (*values)[kind][m], style);
+            if (!with_errors) continue;
+            *at++ = style.separator;
+            if (errors) at = write_csv_number(at, (*errors)[kind][m], style);
+        }
+    out.append(numbers, at);
+}
+
+void append_csv_value_names(std::string& out, int month, bool errors, const csv_style& style)
+{
+    const auto [first, last] = month_span(month);
+    for (std::size_t kind = 1; kind <= kind_count; ++kind)
+        for (std::size_t m = first; m <= last; ++m) {
+            const char digits[2] = {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
+            out += style.separator;
+            out += kind_columns[kind];
+            out.append(digits, 2);
+            if (errors) {
+                out += style.separator;
+                out += kind_columns[kind];
+                out.append(digits, 2);
+                out += "_erro";
+            }
+        }
+}
+
 void append_csv_text(std::string& out, std::string_view text, const csv_style& style)
 {
     bool quote = false;

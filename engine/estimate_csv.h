@@ -52,6 +52,16 @@ void append_csv_row(std::string& out, const csv_place& place, int month, const c
 /// A number with two decimals, as the reports round it, with the style's decimal separator.
 void append_csv_number(std::string& out, double value, const csv_style& style);
 
+/// The values of a row for month 0..12 (0: all), kinds in the order of the header (tmed, tmax,
+/// tmin), each after a separator; with_errors, each value's error after it (from errors). A
+/// nullptr writes empty fields in its place.
+void append_csv_values(std::string& out, const place_estimates* values, const place_estimates* errors,
+                       bool with_errors, int month, const csv_style& style);
+
+/// The names of the columns append_csv_values writes, each after a separator: "tmed_01" and, with
+/// errors, "tmed_01_erro" after it.
+void append_csv_value_names(std::string& out, int month, bool errors, const csv_style& style);
+
 /// A text field, quoted (and its quotes doubled) when it holds the separator, a quote, CR or LF.
 void append_csv_text(std::string& out, std::string_view text, const csv_style& style);
 

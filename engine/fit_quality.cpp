@@ -75,7 +75,7 @@ accuracy_table read_accuracy(const std::filesystem::path& path)
         e.bias = in.number(line);
         e.within = in.number(line);
         if (e.rmse < 0) in.fail("RMSE negativo");
-        if (e.within < 0 || e.within > 1) in.fail("fração fora de 0..1");
+        if (e.within < 0 || e.within > 1) in.fail("proporção fora de 0 a 1");
     });
     table.has_refined = true;
     return table;

@@ -11,13 +11,10 @@
 #include "engine/app_state.h"
 #include "engine/coefficients.h"
 #include "engine/fit_quality.h"
+#include "engine/place_checks.h" // state_tolerance_km, which the window and the command line share
 #include "engine/state_map.h"
 
 namespace engine {
-
-/// How far outside the simplified outlines a place may lie and still be taken as in the nearest
-/// state of the areas (km): seats on the coast and on borders fall up to 0.7 km outside.
-inline constexpr double state_tolerance_km = 5;
 
 /// Beyond this distance (km) from every station its area was fitted to, a place is far from what
 /// the surfaces know.

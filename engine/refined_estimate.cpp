@@ -25,7 +25,7 @@ double squared_chord(const std::array<double, 3>& a, const std::array<double, 3>
 
 std::string model_name(int area, int kind)
 {
-    return "modelo de resíduos da área " + std::to_string(area) + ", tipo " + std::to_string(kind);
+    return "modelo dos resíduos da área " + std::to_string(area) + ", tipo " + std::to_string(kind);
 }
 
 // How much of the drift counts at nearest_km from the nearest station: 1, then smoothly to 0.

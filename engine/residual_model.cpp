@@ -24,7 +24,7 @@ covariance_family family_of(line_file& in, std::string_view word)
 {
     for (const auto family : {covariance_family::matern32, covariance_family::exponential})
         if (word == family_name(family)) return family;
-    in.fail("covariância desconhecida \"" + std::string(word) + "\"");
+    in.fail("covariância desconhecida: \"" + std::string(word) + "\"");
 }
 
 // A number within [low, high] (open at an end whose flag says so).
@@ -33,7 +33,7 @@ double bounded(line_file& in, std::string_view& line, const char* what, double l
 {
     const double v = in.number(line);
     if (v < low || v > high || (open_low && v == low) || (open_high && v == high))
-        in.fail(std::string(what) + " fora dos limites");
+        in.fail(std::string(what) + " fora da faixa");
     return v;
 }
 
@@ -49,17 +49,17 @@ void read_model(line_file& in, residual_models& models, std::array<bool, model_c
     m.area = area;
     m.kind = kind;
     m.covariance.family = family_of(in, in.field(line));
-    m.covariance.range_km = bounded(in, line, "alcance", 0, longest_km, true, false);
-    m.covariance.nugget = bounded(in, line, "efeito pepita", 0, 1, true, false);
-    m.covariance.taper_km = bounded(in, line, "raio de corte", 0, longest_km, true, false);
-    m.coast_km = bounded(in, line, "escala da costa", 0, max_coast_scale_km, false, false);
-    m.calibration = bounded(in, line, "calibração", 0, max_calibration, false, false);
+    m.covariance.range_km = bounded(in, line, "o alcance", 0, longest_km, true, false);
+    m.covariance.nugget = bounded(in, line, "o efeito pepita", 0, 1, true, false);
+    m.covariance.taper_km = bounded(in, line, "o corte", 0, longest_km, true, false);
+    m.coast_km = bounded(in, line, "a escala da costa", 0, max_coast_scale_km, false, false);
+    m.calibration = bounded(in, line, "a calibração", 0, max_calibration, false, false);
     m.stations.resize(static_cast<std::size_t>(in.integer(line, 0, static_cast<int>(max_residual_stations))));
 
     std::string_view errors = in.line();
     if (in.field(errors) != "error") in.fail("deveria começar com \"error\"");
     for (int month = 1; month <= month_count; ++month)
-        m.surface_error[static_cast<std::size_t>(month)] = bounded(in, errors, "erro", 0, 100, true, false);
+        m.surface_error[static_cast<std::size_t>(month)] = bounded(in, errors, "um erro", 0, 100, true, false);
 
     if (m.coast_km > 0)
         for (int month = 1; month <= month_count; ++month) {
@@ -68,7 +68,7 @@ void read_model(line_file& in, residual_models& models, std::array<bool, model_c
             auto& c = m.drift_surface[static_cast<std::size_t>(month)];
             for (int k = 1; k <= model_terms; ++k) c[static_cast<std::size_t>(k)] = in.number(drift);
             m.drift_coast[static_cast<std::size_t>(month)] = in.number(drift);
-            m.drift_error[static_cast<std::size_t>(month)] = bounded(in, drift, "erro", 0, 100, true, false);
+            m.drift_error[static_cast<std::size_t>(month)] = bounded(in, drift, "um erro", 0, 100, true, false);
             if (!line_file::rest(drift).empty()) in.fail("mais de doze números");
         }
     else
@@ -77,9 +77,9 @@ void read_model(line_file& in, residual_models& models, std::array<bool, model_c
     for (residual_station& s : m.stations) {
         std::string_view row = in.line();
         s.code = std::string(in.field(row));
-        s.place.lon = bounded(in, row, "longitude", -180, 180, false, false);
-        s.place.lat = bounded(in, row, "latitude", -90, 90, false, false);
-        s.alt = bounded(in, row, "altitude", -500, 9000, false, false);
+        s.place.lon = bounded(in, row, "a longitude", -180, 180, false, false);
+        s.place.lat = bounded(in, row, "a latitude", -90, 90, false, false);
+        s.alt = bounded(in, row, "a altitude", -500, 9000, false, false);
         s.residual[0] = std::numeric_limits<double>::quiet_NaN();
         for (int month = 1; month <= month_count; ++month) {
             std::string_view probe = row;
@@ -88,7 +88,7 @@ void read_model(line_file& in, residual_models& models, std::array<bool, model_c
                 r = std::numeric_limits<double>::quiet_NaN();
                 row = probe;
             } else {
-                r = bounded(in, row, "resíduo", -100, 100, false, false);
+                r = bounded(in, row, "um resíduo", -100, 100, false, false);
             }
         }
         if (!line_file::rest(row).empty()) in.fail("mais de doze resíduos");
@@ -184,8 +184,8 @@ residual_models read_residual_models(const std::filesystem::path& path)
         if (points > max_coast_points) in.fail("a costa passa de " + std::to_string(most) + " pontos");
         for (geo_point& p : coast_line) {
             std::string_view point = in.line();
-            p.lon = bounded(in, point, "longitude da costa", coast_west, coast_east, false, false);
-            p.lat = bounded(in, point, "latitude da costa", coast_south, coast_north, false, false);
+            p.lon = bounded(in, point, "uma longitude da costa", coast_west, coast_east, false, false);
+            p.lat = bounded(in, point, "uma latitude da costa", coast_south, coast_north, false, false);
         }
     }
     index_coast(models);

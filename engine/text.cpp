@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "engine/double_chars.h"
@@ -44,7 +46,13 @@ std::size_t valid_sequence_size(std::string_view text, std::size_t pos)
 
 bool is_valid_utf8(std::string_view bytes)
 {
-    for (std::size_t pos = 0; pos < bytes.size();) {
+    // ASCII eight bytes at a time first: most lines of a table are ASCII from end to end.
+    std::size_t ascii = 0;
+    for (std::uint64_t word = 0; ascii + 8 <= bytes.size(); ascii += 8) {
+        std::memcpy(&word, bytes.data() + ascii, 8);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    for (std::size_t pos = ascii; pos < bytes.size();) {
         const std::size_t size = valid_sequence_size(bytes, pos);
         if (size == 0) return false;
         pos += size;
@@ -52,17 +60,27 @@ bool is_valid_utf8(std::string_view bytes)
     return true;
 }
 
-std::string latin1_to_utf8(std::string_view bytes)
+std::string windows1252_to_utf8(std::string_view bytes)
 {
+    // 0x80..0x9F; 0 where the code page defines nothing (read as Latin-1 then).
+    static constexpr char16_t high[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     std::string out;
-    out.reserve(bytes.size());
+    out.reserve(bytes.size() + bytes.size() / 2);
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
+        const char32_t code = b >= 0x80 && b < 0xA0 && high[b - 0x80] != 0 ? high[b - 0x80] : b;
+        if (code < 0x80) {
             out += c;
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
         } else {
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
         }
     }
     return out;
@@ -70,7 +88,7 @@ std::string latin1_to_utf8(std::string_view bytes)
 
 std::string to_utf8(std::string_view bytes)
 {
-    return is_valid_utf8(bytes) ? std::string(bytes) : latin1_to_utf8(bytes);
+    return is_valid_utf8(bytes) ? std::string(bytes) : windows1252_to_utf8(bytes);
 }
 
 std::size_t utf8_char_size(std::string_view text, std::size_t pos)

@@ -11,10 +11,13 @@ namespace engine {
 /// True when bytes form valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
 
-/// Latin-1 (ISO 8859-1) bytes converted to UTF-8.
-std::string latin1_to_utf8(std::string_view bytes);
+/// Windows-1252 bytes converted to UTF-8: Latin-1, but for 0x80..0x9F, where a spreadsheet or an
+/// editor on Windows writes – — “ ” ‘ ’ … € and a few more; the five bytes that code page leaves
+/// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) are read as Latin-1 reads them.
+std::string windows1252_to_utf8(std::string_view bytes);
 
-/// bytes as UTF-8: unchanged when valid UTF-8, otherwise read as Latin-1 and converted.
+/// bytes as UTF-8: unchanged when valid UTF-8, otherwise read as Windows-1252 (Latin-1 for every
+/// letter, with the typographic marks of 0x80..0x9F) and converted.
 std::string to_utf8(std::string_view bytes);
 
 /// Number of characters (code points) in valid UTF-8 text; a stray byte counts as one.

@@ -6,7 +6,8 @@ set -euo pipefail
 out=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
 targets=(list_reader_fuzzer coefficients_fuzzer locations_fuzzer series_fuzzer place_input_fuzzer picture_fuzzer
-    viewer_text_fuzzer fixed_format_fuzzer residual_model_fuzzer)
+    viewer_text_fuzzer fixed_format_fuzzer
+    residual_model_fuzzer)
 for t in "${targets[@]}"; do
     rm -rf "${out:?}/$t"
     mkdir -p "$out/$t"
@@ -108,6 +109,10 @@ printf 'lon,lat,alt,nome
 -44.28,-2.53,51,"Um
 -44.28,-2.53,51,x
 ' | seed place_input_fuzzer quotes_left_open
+# The spreadsheet forms: a header in other words, empty rows, no header, the fixtures' encodings.
+for fixture in linhas_vazias municipio sem_cabecalho utf16 windows1252 colunas_mantidas lote contorno outras_colunas; do
+    seed place_input_fuzzer "planilha_$fixture" <"$root/tests/data/cli/$fixture.csv"
+done
 
 # The first byte: piece size (1 + byte % 64) and, in its top two bits, what stands where the save
 # goes (0 nothing, 1 an earlier file, 2 a pipe, 3 a link to a pipe). Once a save came back in UTF-8

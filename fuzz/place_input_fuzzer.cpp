@@ -1,12 +1,16 @@
 // place_input_fuzzer.cpp: the command line's reader of places over any input: the program's point
-// file, CSV and TSV tables with any separator, quotes (fields over several lines among them),
-// encodings and decimal commas.
+// file, CSV and TSV tables with any separator, with or without a header (its names in any case
+// and accents), quotes (fields over several lines among them), empty rows, encodings (UTF-8,
+// Windows-1252, UTF-16 with its mark) and decimal commas.
 //
-// Input: the whole of it is the file read (ruzerur-cli pontos FILE). Every place read must be one
-// the program's runs take: coordinates finite and on the Earth, a name that is UTF-8 without a
-// control character and of at most 1,000 characters, lines that never go back and never pass the
-// input's. Only the command line's own error may end the read, with a message of one line that
-// names the input, holding no control character of the input; no file stays open.
+// Input: the whole of it is the file read (ruzerur-cli pontos FILE). Every place read without a
+// problem must be one the program's runs take: coordinates finite and on the Earth, an altitude
+// in range when given, a name that is UTF-8 without a control character and of at most 1,000
+// characters. Every place, with a problem or not, holds as many UTF-8 columns as the input names,
+// and its problem is one printable line; lines never go back and never pass the input's (counted
+// in the input's own bytes: UTF-16 lines end where the bytes say). Only the command line's own
+// error may end the read, with a message of one line that names the input, holding no control
+// character of the input; no file stays open.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -43,12 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cli::place_input places(path.string());
         cli::input_place p;
         long long last_line = 0;
+        const bool utf16 = input.size() >= 2 && ((input[0] == '\xFF' && input[1] == '\xFE') ||
+                                                 (input[0] == '\xFE' && input[1] == '\xFF'));
         while (places.next(p)) {
-            require(std::isfinite(p.lon) && std::isfinite(p.lat) && std::isfinite(p.alt), "a coordinate not finite");
-            require(engine::is_plausible_place(p.lon, p.lat, p.alt), "a place on no map of the Earth");
-            require(engine::is_valid_utf8(p.name), "a name that is not UTF-8");
-            require(engine::name_problem(p.name).empty(), "a name no run takes");
-            require(p.line >= last_line && p.line >= 1 && p.line <= lines, "a place on a line out of order");
+            require(p.columns.size() == places.column_names().size(), "a row of another width than the input's");
+            for (const std::string_view column : p.columns) require(engine::is_valid_utf8(column), "a column not UTF-8");
+            require(engine::printable(p.problem) == p.problem, "a problem that is not one printable line");
+            if (p.problem.empty()) {
+                require(std::isfinite(p.lon) && std::isfinite(p.lat) && std::isfinite(p.alt), "a coordinate not finite");
+                require(engine::is_plausible_place(p.lon, p.lat, p.alt_given ? p.alt : 0), "a place on no map of the Earth");
+                require(engine::is_valid_utf8(p.name), "a name that is not UTF-8");
+                require(engine::name_problem(p.name).empty(), "a name no run takes");
+            }
+            require(p.line >= last_line && p.line >= 1 && (utf16 || p.line <= lines), "a place on a line out of order");
             last_line = p.line;
         }
     } catch (const cli::input_error& e) {

@@ -7,7 +7,9 @@ what a user would otherwise write, interleaved in one run.
 BUILD_DIR (default build) holds bin/ruzerur-cli and bin/make_places (built with the benchmarks).
 For each size, make_places writes the places (nome, lon, lat, alt, area, uf), and each round runs,
 in a rotating order:
-  csv       ruzerur-cli pontos PLACES --formato csv            (area of each place from its state)
+  csv       ruzerur-cli pontos PLACES --formato csv            (area of each place from its state; the
+            input's six columns kept before the estimates, as by default)
+  refined   ruzerur-cli pontos PLACES --formato csv --estimativa refinada (the same, refined)
   cat       cat of a file holding the same bytes as csv's output: the floor of writing them
   pandas    bench/cli/pandas_estimate.py: pandas + numpy, the same CSV in, the 36 quadratics
             vectorised, the same columns out (the area comes with the input; it has no outlines)
@@ -69,6 +71,7 @@ def main():
         run([cli, "pontos", places, "--formato", "csv"], floor)
         commands = {
             "csv": ([cli, "pontos", places, "--formato", "csv"], "csv.out"),
+            "refined": ([cli, "pontos", places, "--formato", "csv", "--estimativa", "refinada"], "refined.out"),
             "cat": (["cat", floor], "cat.out"),
             "report": ([cli, "pontos", places, "--area", "2", "--formato", "relatorio"], "report.out"),
         }
@@ -106,6 +109,9 @@ def main():
                     for f in ("csv", "report")}
         print(f"{r['size']:>9} {r['csv']:7.3f} {r['csv_mb']:7.1f} {r['cat']:7.3f} {r['csv'] / r['cat']:8.1f} {p} "
               f"{r['report']:9.3f} {r['report_mb']:10.1f} {per_byte['csv']:>14} {per_byte['report']:>14}")
+    print(f"\n{'places':>9} {'refined s':>10} {'refined MB':>11} {'refined/csv':>12}")
+    for r in rows:
+        print(f"{r['size']:>9} {r['refined']:10.3f} {r['refined_mb']:11.1f} {r['refined'] / r['csv']:12.2f}")
     last = rows[-1]
     print(f"\nAt {last['size']} places: csv {last['csv_bytes'] / 1e6:.0f} MB in {last['csv']:.2f} s, "
           f"peak {last['csv_mb']:.1f} MB (target <= 50 MB); {last['csv'] / last['cat']:.1f} x the cat floor; "
@@ -113,7 +119,8 @@ def main():
           + f"report {1e9 * last['report'] / last['report_bytes']:.2f} ns per output byte "
           f"({1e9 * last['report_cpu'] / last['report_bytes']:.2f} processor) against the csv's "
           f"{1e9 * last['csv'] / last['csv_bytes']:.2f} ({1e9 * last['csv_cpu'] / last['csv_bytes']:.2f}) "
-          "(target: not above).")
+          "(target: not above); the refined estimate "
+          f"{last['refined'] / last['csv']:.2f} x the surface's time (target <= 2), peak {last['refined_mb']:.1f} MB.")
 
 
 if __name__ == "__main__":

@@ -69,7 +69,7 @@ const std::vector<file_format>& formats()
          ' ',
          0,
          2,
-         {"pontos", "pontos.dat", "--area", "1"}},
+         {"pontos", "pontos.dat", "--area", "1", "--estrito"}},
         {"CsvTable",
          "pontos.csv",
          false,
@@ -79,7 +79,7 @@ const std::vector<file_format>& formats()
          ',',
          0,
          2,
-         {"pontos", "pontos.csv", "--area", "1"}},
+         {"pontos", "pontos.csv", "--area", "1", "--estrito"}},
         {"StationFile",
          "mapi_postos.pst",
          true,
@@ -177,10 +177,12 @@ std::vector<failure_case> all_cases()
                 point_file ? ":1: a contagem de locais deve ser um número inteiro de 0 em diante" : "");
             add(
                 "NameAsCount", [](const file_format& g) { return "dois\r\n" + records(g, 2); },
-                point_file ? ":1: esperava a contagem de locais ou um cabeçalho CSV com as colunas lon, lat e alt"
+                point_file ? ":1: esperava a contagem de locais ou um cabeçalho CSV com colunas de longitude"
                            : "");
         } else if (input) {
-            add("HeaderWithoutAltitude", fixed("lon,lat,nome\r\n-45.2,-7.2,Um\r\n"), ":1: esperava a contagem");
+            add("HeaderWithoutLatitude", fixed("lon,alt,nome\r\n-45.2,120,Um\r\n"),
+                ":1: esperava a contagem de locais ou um cabeçalho CSV com colunas de longitude (lon, longitude ou x) e "
+                "de latitude (lat, latitude ou y); falta a latitude em \"lon,alt,nome\"");
             add(
                 "RowWithAFieldTooMany", [](const file_format& g) { return g.head + "-45.2,-7.2,120,Um,dois\r\n"; },
                 ":2: a linha tem 5 campos e o cabeçalho, 4");
@@ -333,7 +335,8 @@ TEST_F(cli_fixture, CoefficientsThatOverflowTheModelFailTheRun)
     write_file(data / "mapi.med", coefficients);
     write_file(dir / "pontos.csv", "lon,lat,alt\r\n-44.5,-4.5,100\r\n");
     for (const char* format : {"csv", "relatorio"}) {
-        const run_result r = run({"pontos", "pontos.csv", "--area", "1", "--formato", format, "--saida", "out.txt"});
+        const run_result r =
+            run({"pontos", "pontos.csv", "--area", "1", "--formato", format, "--saida", "out.txt", "--estrito"});
         EXPECT_EQ(r.status, 1) << format;
         EXPECT_NE(r.err.find("pontos.csv:2: temperatura estimada não é um número finito"), std::string::npos)
             << format << ": " << r.err;

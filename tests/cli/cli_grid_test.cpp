@@ -15,9 +15,9 @@
 #include "cli_test_support.h"
 #include "engine/coefficients.h"
 #include "engine/grid_estimates.h"
-#include "special_files.h"
 #include "engine/residual_model.h"
 #include "engine/state_map.h"
+#include "special_files.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(CliGrid, LandCellsAreTheEstimatesOfPontosAtTheirCentresAndTheSeaHasNone)
         std::snprintf(line, sizeof line, "%.17g,%.17g,%.9g,c%zu\r\n", lon, lat, double(alt), i);
         table += line;
     }
-    const run_result points = run({"pontos", "-"}, table);
+    const run_result points = run({"pontos", "-", "--so-estimativas"}, table);
     ASSERT_EQ(points.status, 0) << points.err;
     std::istringstream lines(points.out);
     std::string line;
@@ -108,13 +108,13 @@ TEST_F(CliGrid, LandCellsAreTheEstimatesOfPontosAtTheirCentresAndTheSeaHasNone)
     for (const cell& c : cells) {
         ASSERT_TRUE(std::getline(lines, line));
         const std::vector<std::string> fields = split(line, ',');
-        ASSERT_GE(fields.size(), 42u) << line;
+        ASSERT_GE(fields.size(), 44u) << line;
         const int area = std::stoi(fields[4]);
         const auto estimates = engine::estimate_place(models[std::size_t(area)], c.lon, c.lat, c.alt);
         for (int b = 0; b < 36; ++b) {
             const float value = bands[std::size_t(b)][c.index];
             // The table's two decimals, and the engine's own number as a float.
-            EXPECT_NEAR(value, std::stod(fields[6 + std::size_t(b)]), 0.005 + 1e-5) << line << " band " << b + 1;
+            EXPECT_NEAR(value, std::stod(fields[7 + std::size_t(b)]), 0.005 + 1e-5) << line << " band " << b + 1;
             EXPECT_EQ(value, float(estimates[std::size_t(1 + b / 12)][std::size_t(1 + b % 12)])) << line;
         }
     }
@@ -185,7 +185,8 @@ TEST_F(CliGrid, MonthKindAndStepChooseTheBandsAndCells)
 // metadata; the surface stays the default.
 TEST_F(CliGrid, TheRefinedEstimateOnRequest)
 {
-    fs::copy_file(shipped_data_dir() / engine::residual_model_file_name, data / engine::residual_model_file_name);
+    // The fixture's folder holds the shipped residual model beside the program.
+    ASSERT_TRUE(fs::exists(data / engine::residual_model_file_name));
     ASSERT_EQ(run({"grade", "--mes", "7", "--tipo", "tmax", "--saida", "s.tif"}).status, 0);
     const run_result r = run({"grade", "--mes", "7", "--tipo", "tmax", "--estimativa", "refinada", "--saida", "r.tif"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -344,7 +345,7 @@ TEST_F(CliGrid, ACommandLineGradeCannotRunIsAUsageError)
                                                  {"grade", "x.tif", "--saida", "g.tif"}}) {
         const run_result r = run(args);
         EXPECT_EQ(r.status, 2) << args.back() << ": " << r.err;
-        EXPECT_NE(r.err.find("Veja ruzerur-cli --help."), std::string::npos);
+        EXPECT_NE(r.err.find(" (veja ruzerur-cli --help)\n"), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(dir / "g.tif"));
 }

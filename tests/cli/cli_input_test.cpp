@@ -27,13 +27,14 @@ class CliInput : public cli_fixture, public testing::WithParamInterface<input_ca
 {
 };
 
-// Each form of the same places gives the same table as the program's own point file.
-TEST_P(CliInput, GivesTheSameTableAsThePointFile)
+// Each form of the same places gives the same places as the program's own point file: the same
+// report, which prints their numbers whatever way they were written.
+TEST_P(CliInput, GivesTheSamePlacesAsThePointFile)
 {
-    const run_result expected = run({"pontos", "--area", "1"}, canonical);
+    const run_result expected = run({"pontos", "--area", "1", "--formato", "relatorio"}, canonical);
     ASSERT_EQ(expected.status, 0) << expected.err;
     write_file(dir / "entrada", GetParam().input);
-    const run_result r = run({"pontos", "entrada", "--area", "1"});
+    const run_result r = run({"pontos", "entrada", "--area", "1", "--formato", "relatorio"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, expected.out);
 }
@@ -87,23 +88,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CliInput, TableHoldsTheColumnsAndQuotesWhereNeeded)
 {
+    // A point file's columns are its four items, as written.
     const run_result r = run({"pontos", "--area", "1", "--mes", "3"}, canonical);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "nome,lon,lat,alt,area,uf,tmed_03,tmax_03,tmin_03,aviso");
-    EXPECT_EQ(lines[1].rfind("São Luís,-44.28,-2.53,51.00,1,MA,27.82,33.44,", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[3].rfind("\"Lagoa \"\"Azul\"\", MA\",-45.93,", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[0], "lon,lat,alt,nome,area,uf,alt_usada,alt_origem,tmed_03,tmax_03,tmin_03,aviso");
+    EXPECT_EQ(lines[1].rfind("-44.2833,-2.5333,51,São Luís,1,MA,51,informada,27.82,33.44,", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[3].rfind("-45.9333,-7.5333,170,\"Lagoa \"\"Azul\"\", MA\",1,MA,", 0), 0u) << lines[3];
 
-    const run_result semicolons = run({"pontos", "--area", "1", "--virgula"}, canonical);
+    const run_result semicolons = run({"pontos", "--area", "1", "--virgula", "--so-estimativas"}, canonical);
     ASSERT_EQ(semicolons.status, 0) << semicolons.err;
-    EXPECT_EQ(semicolons.out.rfind("\xEF\xBB\xBFnome;lon;lat;alt;area;uf;tmed_01;", 0), 0u);
-    EXPECT_NE(semicolons.out.find("\r\n\"Lagoa \"\"Azul\"\", MA\";-45,93;-7,53;170,00;1;MA;"), std::string::npos);
-    EXPECT_NE(semicolons.out.find("\r\nSão Luís;-44,28;-2,53;51,00;1;MA;"), std::string::npos);
+    EXPECT_EQ(semicolons.out.rfind("\xEF\xBB\xBFnome;lon;lat;alt;area;uf;alt_origem;tmed_01;", 0), 0u);
+    EXPECT_NE(semicolons.out.find("\r\n\"Lagoa \"\"Azul\"\", MA\";-45.9333;-7.5333;170;1;MA;informada;"),
+              std::string::npos);
+    EXPECT_NE(semicolons.out.find("\r\nSão Luís;-44.2833;-2.5333;51;1;MA;informada;"), std::string::npos);
 
-    const run_result tabs = run({"pontos", "--area", "1", "--formato", "tsv"}, canonical);
+    const run_result tabs = run({"pontos", "--area", "1", "--formato", "tsv", "--so-estimativas"}, canonical);
     ASSERT_EQ(tabs.status, 0) << tabs.err;
-    EXPECT_EQ(tabs.out.rfind("nome\tlon\tlat\talt\tarea\tuf\t", 0), 0u);
+    EXPECT_EQ(tabs.out.rfind("nome\tlon\tlat\talt\tarea\tuf\talt_origem\t", 0), 0u);
 }
 
 // With --area auto (the default) each place takes the area of its state; the outlines are
@@ -131,7 +134,7 @@ TEST_P(CliAutoArea, TakesTheAreaOfThePlacesState)
     const run_result r = run({"pontos"}, input);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> fields = split(lines_of(r.out).at(1), ',');
-    EXPECT_EQ(fields.at(4) + "," + fields.at(5), c.area_and_uf);
+    EXPECT_EQ(fields.at(3) + "," + fields.at(4), c.area_and_uf);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,10 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliAutoArea, APlaceOutsideTheNineStatesNeedsAnArea)
 {
     const std::string input = "lon,lat,alt,nome\n-44.28,-2.53,51,São Luís\n-48.33,-10.18,230,Palmas\n";
-    const run_result r = run({"pontos", "-"}, input);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "ruzerur-cli: (entrada padrão):3: o local (-48.33, -10.18) fica fora dos nove estados das "
-                     "áreas; escolha a área com --area para estimá-lo assim mesmo\n");
+    const std::string why = "o local (-48.33, -10.18) fica fora dos nove estados das áreas; escolha a área com --area "
+                            "para estimá-lo assim mesmo";
+    const run_result strict = run({"pontos", "-", "--estrito"}, input);
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.err, "ruzerur-cli: (entrada padrão):3: " + why + "\n");
+
+    // Without --estrito the place gets its row, empty, with the reason; the run goes on and succeeds.
+    const run_result r = run({"pontos", "-", "--mes", "1"}, input);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_of(r.out).at(2), "-48.33,-10.18,230,Palmas,,,,,,,,\"" + why + "\"");
+    EXPECT_EQ(r.err, "ruzerur-cli: aviso: 1 de 2 locais sem estimativa; linha 3 (a coluna aviso diz por quê)\n");
 
     // With an area given it is estimated with that area, and the table says why to doubt it.
     const run_result given = run({"pontos", "--area", "1"}, input);
@@ -165,6 +175,7 @@ TEST_F(CliAutoArea, APlaceOutsideTheNineStatesNeedsAnArea)
     const std::vector<std::string> rows = lines_of(given.out);
     EXPECT_EQ(split(rows.at(1), ',').back(), "");
     EXPECT_EQ(split(rows.at(2), ',').at(5), "TO");
+    EXPECT_EQ(split(rows.at(2), ',').at(4), "1");
     EXPECT_EQ(split(rows.at(2), ',').back(), "fora dos limites de coordenadas e dos estados da área");
 }
 
@@ -175,8 +186,17 @@ TEST_F(CliAutoArea, TheReportTakesTheFirstPlacesAreaForAll)
     ASSERT_EQ(one_area.status, 0) << one_area.err;
     EXPECT_EQ(one_area.out.substr(0, one_area.out.find("\r\n")), "Área 1: Maranhão e Piauí");
 
-    const run_result two_areas = run({"pontos", "--formato", "relatorio", "--saida", "r.txt"},
-                                     "lon,lat,alt\n-44.28,-2.53,51\n-38.54,-3.72,20\n");
+    const std::string two = "lon,lat,alt\n-44.28,-2.53,51\n-38.54,-3.72,20\n";
+    // The place of the other area is left out of the report, and said so.
+    const run_result left_out = run({"pontos", "--formato", "relatorio"}, two);
+    ASSERT_EQ(left_out.status, 0) << left_out.err;
+    EXPECT_EQ(left_out.out.substr(0, left_out.out.find("\r\n")), "Área 1: Maranhão e Piauí");
+    EXPECT_NE(left_out.out.find("-44.28"), std::string::npos);
+    EXPECT_EQ(left_out.out.find("-38.54"), std::string::npos);
+    EXPECT_EQ(left_out.err, "ruzerur-cli: aviso: 1 de 2 locais sem estimativa; linha 3 (fora do relatório; a coluna "
+                            "aviso do formato csv diz por quê)\n");
+
+    const run_result two_areas = run({"pontos", "--formato", "relatorio", "--saida", "r.txt", "--estrito"}, two);
     EXPECT_EQ(two_areas.status, 1);
     EXPECT_NE(two_areas.err.find("(entrada padrão):3: local da área 2 (CE), mas o relatório é da área 1"),
               std::string::npos)
@@ -196,13 +216,14 @@ TEST_F(CliInput, OutputFileAppearsOnlyWhole)
     write_file(dir / "old.csv", "old");
     const run_result failed = run({"pontos", "--area", "1", "--saida", "old.csv"}, canonical + "oops\r\n");
     EXPECT_EQ(failed.status, 0) << "lines past the count are not read";
-    const run_result broken =
-        run({"pontos", "--area", "1", "--saida", "old.csv"}, "4\r\n" + canonical.substr(3) + "-40 x 1 Um\r\n");
+    const run_result broken = run({"pontos", "--area", "1", "--saida", "old.csv", "--estrito"},
+                                  "4\r\n" + canonical.substr(3) + "-40 x 1 Um\r\n");
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.err, "ruzerur-cli: (entrada padrão):5: esperava a latitude, encontrado \"x 1 Um\"\n");
     EXPECT_NE(read_file(dir / "old.csv"), "old") << "the successful run before wrote it";
     write_file(dir / "old.csv", "old");
-    EXPECT_EQ(run({"pontos", "--area", "1", "--saida", "old.csv"}, "2\r\n-40 -5 1 Um\r\n").status, 1);
+    EXPECT_EQ(run({"pontos", "--area", "1", "--saida", "old.csv"}, "2\r\n-40 -5 1 Um\r\n").status, 1)
+        << "the count promises more places than the file holds";
     EXPECT_EQ(read_file(dir / "old.csv"), "old");
 
     // No temporary file is left behind, and a folder is not overwritten.
@@ -236,7 +257,7 @@ class CliRefusedInput : public cli_fixture, public testing::WithParamInterface<r
 TEST_P(CliRefusedInput, IsNamedByItsLineAndShownEscaped)
 {
     const refused_case& c = GetParam();
-    const run_result r = run({"pontos", "--area", "1"}, c.input);
+    const run_result r = run({"pontos", "--area", "1", "--estrito"}, c.input);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ruzerur-cli: (entrada padrão):" + c.says + "\n");
 }
@@ -290,12 +311,12 @@ TEST_F(CliInput, StandardOutputKeepsWholeRowsBeforeAFailure)
     std::string input = "lon,lat,alt\n";
     for (int i = 0; i < 20000; ++i) input += "-44.28,-2.53," + std::to_string(i % 100) + "\n";
     input += "-44.28,,10\n";
-    const run_result r = run({"pontos"}, input);
+    const run_result r = run({"pontos", "--estrito"}, input);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ruzerur-cli: (entrada padrão):20002: falta a latitude\n");
     EXPECT_GT(r.out.size(), 0u) << "more than a block of rows was written before the failure";
     EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
-    for (const std::string& row : lines_of(r.out)) EXPECT_EQ(split(row, ',').size(), 43u);
+    for (const std::string& row : lines_of(r.out)) EXPECT_EQ(split(row, ',').size(), 44u);
 }
 
 } // namespace

@@ -149,12 +149,14 @@ TEST_F(CliReport, TableValuesAreTheReportValues)
         ASSERT_EQ(reported.size(), 9u);
         for (std::size_t station = 0; station < 3; ++station) {
             const std::vector<std::string> cells = split(rows[station + 1], separator);
-            ASSERT_EQ(cells.size(), 43u);
+            ASSERT_EQ(cells.size(), 44u);
+            EXPECT_EQ(cells[0], (std::vector<std::string>{"143025", "542000", "746000"}[station])) << "its code";
+            // The table writes the coordinates as the station file does, the report to two decimals.
             for (std::size_t c = 0; c < 3; ++c)
-                EXPECT_EQ(number(cells[1 + c], virgula ? ',' : '.'), number(reported[station][c]));
+                EXPECT_NEAR(number(cells[2 + c], virgula ? ',' : '.'), number(reported[station][c]), 0.005 + 1e-9);
             for (std::size_t kind = 0; kind < 3; ++kind)
                 for (std::size_t m = 0; m < 12; ++m)
-                    EXPECT_EQ(number(cells[6 + kind * 12 + m], virgula ? ',' : '.'),
+                    EXPECT_EQ(number(cells[7 + kind * 12 + m], virgula ? ',' : '.'),
                               number(reported[kind * 3 + station][3 + m]))
                         << "station " << station << " kind " << kind << " month " << m + 1;
         }

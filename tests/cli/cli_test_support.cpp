@@ -33,7 +33,8 @@ void cli_fixture::SetUp()
     data = dir / "bin";
     fs::create_directories(data);
     for (const char* file : {"cernpbpe.med", "cernpbpe.max", "cernpbpe.min", "cernpbpe_postos.pst", "alseba.med",
-                             "alseba.max", "alseba.min", "alseba_postos.pst", "ne_states.txt"})
+                             "alseba.max", "alseba.min", "alseba_postos.pst", "ne_states.txt", "accuracy.txt",
+                             "fit_stations.txt", "ne_municipalities.txt", "residual_model.txt"})
         fs::copy_file(shipped_data_dir() / file, data / file);
     for (const char* file : {"mapi.med", "mapi.max", "mapi.min", "mapi_postos.pst", "tsm_tropical.txt"})
         fs::copy_file(test_data_dir() / "app" / file, data / file);

@@ -33,7 +33,10 @@ TEST_P(CliUsage, IsRefusedWithStatusTwo)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("ruzerur-cli: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Veja ruzerur-cli --help."), std::string::npos) << r.err;
+    // One line, as the README promises: what is wrong, and where to look.
+    EXPECT_EQ(r.err.substr(r.err.size() - std::min<std::size_t>(r.err.size(), 27)), " (veja ruzerur-cli --help)\n")
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_TRUE(std::none_of(r.err.begin(), r.err.end(), [](char ch) { return ch != '\n' && ch >= 0 && ch < 0x20; }))
         << "a control character reached the terminal: " << r.err;
 }

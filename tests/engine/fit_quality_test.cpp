@@ -85,7 +85,7 @@ TEST_F(AccuracyFile, RejectsABadRefinedSection)
         {refined_text("surface 108"), "\"refined\""},
         {refined_text("refined 100"), "linha 111"},
         {refined_text("refined 108", "1 1 1 0.5 0.1 0.6", 3), "repete a área 1, o tipo 1 e o mês 1"},
-        {refined_text("refined 108", "1 1 4 0.5 0.1 1.5", 3), "fração fora de 0..1"},
+        {refined_text("refined 108", "1 1 4 0.5 0.1 1.5", 3), "proporção fora de 0 a 1"},
         {refined_text("refined 108", "1 1 4 0.5 0.1", 3), "campos de menos"},
         {refined_text().substr(0, refined_text().find("1 1 11 ")), "o arquivo termina antes do esperado"},
     };

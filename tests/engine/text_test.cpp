@@ -159,6 +159,10 @@ TEST(Utf8, ValidatesConvertsAndCounts)
                               "dia \xBA"),
               "Média º");
     EXPECT_EQ(engine::to_utf8("Média"), "Média");
+    // What a spreadsheet on Windows writes in 0x80..0x9F: – “ ” € …, once read as control
+    // characters; the five bytes that code page leaves out are read as Latin-1 reads them.
+    EXPECT_EQ(engine::to_utf8("\x93Sert\xE3o\x94 \x96 \x80 5\x85"), "“Sertão” – € 5…");
+    EXPECT_EQ(engine::to_utf8("a\x81\x8D\x8F\x90\x9D\xE9"), "a\u0081\u008D\u008F\u0090\u009Dé");
     EXPECT_EQ(engine::utf8_length("Média ºC"), 8u);
 }
 
