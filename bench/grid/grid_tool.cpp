@@ -16,6 +16,7 @@
 #include <gdal_priv.h>
 
 #include "engine/grid_estimates.h"
+#include "engine/output_file.h"
 #include "raster/elevation.h"
 #include "raster/gdal_support.h"
 #include "raster/geotiff.h"
@@ -58,16 +59,25 @@ int places(const std::filesystem::path& data, double step, const char* out_path)
 {
     const engine::state_map map = engine::read_state_map(data / engine::state_outline_file_name);
     const engine::grid_cells cells = northeast_cells(data, step, map);
-    std::FILE* out = std::fopen(out_path, "w");
-    if (!out) return 1;
-    std::fputs("lon,lat,alt\n", out);
+    std::string table = "lon,lat,alt\n";
     const engine::grid_geometry& g = cells.geometry;
+    char row[96];
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.columns; ++c) {
             const std::size_t i = std::size_t(r) * std::size_t(g.columns) + std::size_t(c);
-            if (cells.area[i] != 0) std::fprintf(out, "%.17g,%.17g,%.9g\n", g.lon(c), g.lat(r), double(cells.alt[i]));
+            if (cells.area[i] == 0) continue;
+            std::snprintf(row, sizeof row, "%.17g,%.17g,%.9g\n", g.lon(c), g.lat(r), double(cells.alt[i]));
+            table += row;
         }
-    return std::fclose(out) == 0 ? 0 : 1;
+    try {
+        engine::output_file out(out_path, engine::output_rule::named_on_command_line);
+        out.write(table);
+        out.commit();
+    } catch (const engine::output_error& e) {
+        std::fprintf(stderr, "grid_tool: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }
 
 int write_floor(const char* grade, const char* out_path)
