@@ -30,28 +30,18 @@
 #include "windows/place/place_window.h"
 #include "windows/secondary_windows.h"
 #include "windows/common/state_outlines.h"
+#include "windows/common/qt_text.h"
 
 namespace {
 
 const QString optionNone = QStringLiteral("  Opção: Nenhuma");
 const QString optionStations = QStringLiteral("  Opção: Postos convencionais");
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // A path as shown in a message. Only for showing: a name that is not valid in the system's
 // file-name encoding does not come back from the text, so files are always opened by path.
 QString qs(const std::filesystem::path& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
-
-template <class Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 // The message for a failed coefficient load, naming the file at fault. The error names the file

@@ -5,15 +5,7 @@
 
 #include "engine/residual_model.h"
 #include "raster/elevation.h"
-
-namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
+#include "windows/common/qt_text.h"
 
 MapData::MapData(const std::filesystem::path& appDir) : m_appDir(appDir)
 {

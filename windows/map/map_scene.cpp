@@ -8,13 +8,9 @@
 #include "engine/app_state.h"
 #include "raster/elevation.h"
 #include "raster/gdal_support.h"
+#include "windows/common/qt_text.h"
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // A cell size in degrees for the user: 0.025°, 0.0083°.
 QString degreesText(double degrees)

@@ -30,24 +30,13 @@
 #include "toolkit/prompts.h"
 #include "windows/map/map_canvas.h"
 #include "windows/place/place_window.h"
+#include "windows/common/qt_text.h"
 
 namespace {
 
 QPointer<MapWindow> g_window;
 
 const QString messageTitle = QStringLiteral("Ruzerur");
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-template <class Widget> Widget* named(Widget* widget, const char* name, const QString& accessibleName = {})
-{
-    widget->setObjectName(QLatin1String(name));
-    if (!accessibleName.isEmpty()) widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 QComboBox* kindBox(QWidget* parent, const char* name, const QString& accessibleName)
 {

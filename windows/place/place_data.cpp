@@ -6,15 +6,7 @@
 #include "engine/app_state.h"
 #include "engine/coefficients.h"
 #include "engine/place_climate.h"
-
-namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
+#include "windows/common/qt_text.h"
 
 template <class T, class Read>
 std::optional<T> PlaceData::readPart(const QString& files, const QString& without, Read read)

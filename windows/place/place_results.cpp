@@ -22,13 +22,9 @@
 #include "windows/place/place_search.h"
 #include "windows/place/place_tables.h"
 #include "windows/place/place_window.h"
+#include "windows/common/qt_text.h"
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 QString degrees(double value)
 {

@@ -37,22 +37,11 @@
 #include "windows/place/place_names.h"
 #include "windows/place/place_search.h"
 #include "windows/place/place_tables.h"
+#include "windows/common/qt_text.h"
 
 namespace {
 
 QPointer<PlaceWindow> g_window;
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-template <class Widget> Widget* named(Widget* widget, const char* name, const QString& accessibleName = {})
-{
-    widget->setObjectName(QLatin1String(name));
-    if (!accessibleName.isEmpty()) widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 // Map clicks land every few hundredths of a degree: three decimals say all they know.
 double clickPrecision(double degrees)
