@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     libeigen3-dev libfccp-dev libgdal-dev
@@ -45,8 +45,16 @@ install_missing() {
         --no-install-recommends "${missing[@]}"
 }
 
+# Every build goes through ccache, its cache in the user's home (~/.cache/ccache), so a second run
+# on the same machine, or another checkout of the project, compiles only what changed. Paths under
+# the checkout are hashed relative to it, so two checkouts share the cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+launcher=()
+
 build() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON "$@"
+    # Looked for here, after install_missing has installed it.
+    command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON "${launcher[@]}" "$@"
     cmake --build build --parallel
 }
 
@@ -91,11 +99,11 @@ test)
         # Qt and the system libraries are not instrumented: the few leaks they own are suppressed.
         export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
         export UBSAN_OPTIONS=print_stacktrace=1
-        cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON \
+        cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON "${launcher[@]}" \
             -DRUZERUR_SANITIZE=ON -DRUZERUR_BUILD_BENCHMARKS=OFF
         cmake --build build-asan --parallel
         ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
-        cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON \
+        cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON "${launcher[@]}" \
             -DCMAKE_CXX_COMPILER=clang++-14 -DRUZERUR_FUZZ=ON -DRUZERUR_BUILD_GUI=OFF -DRUZERUR_BUILD_BENCHMARKS=OFF
         cmake --build build-fuzz --target fuzzers --parallel
         fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}" build-fuzz
