@@ -6,7 +6,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 namespace {
 

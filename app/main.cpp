@@ -8,7 +8,7 @@
 #include "app/qt_translation.h"
 #include "app/scripted_run.h"
 #include "toolkit/prompts.h"
-#include "windows/main_window.h"
+#include "windows/main/main_window.h"
 
 namespace {
 

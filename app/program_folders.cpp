@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "engine/data_location.h"
+#include "engine/files/data_location.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
+#include "engine/files/folders.h"
 #include "toolkit/prompts.h"
-#include "windows/main_window.h"
+#include "windows/main/main_window.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <random>
 #include <vector>
 
-#include "engine/area_limits.h"
-#include "engine/coefficients.h"
-#include "engine/data_location.h"
-#include "engine/estimate_csv.h"
-#include "engine/place_checks.h"
-#include "engine/refined_estimate.h"
-#include "engine/residual_model.h"
-#include "engine/state_map.h"
+#include "engine/core/area_limits.h"
+#include "engine/files/data_location.h"
+#include "engine/geography/state_map.h"
+#include "engine/model/coefficients.h"
+#include "engine/model/place_checks.h"
+#include "engine/refined/refined_estimate.h"
+#include "engine/refined/residual_model.h"
+#include "engine/reports/estimate_csv.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "engine/app_state.h"
-#include "engine/coefficients.h"
-#include "engine/report_writer.h"
-#include "engine/runs.h"
+#include "engine/core/app_state.h"
+#include "engine/files/report_writer.h"
+#include "engine/model/coefficients.h"
+#include "engine/reports/runs.h"
 
 namespace {
 

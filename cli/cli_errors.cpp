@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 
 namespace cli {

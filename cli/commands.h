@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cli/options.h"
-#include "engine/coefficients.h"
-#include "engine/state_map.h"
+#include "engine/geography/state_map.h"
+#include "engine/model/coefficients.h"
 
 namespace cli {
 

@@ -8,14 +8,14 @@
 #include "cli/commands.h"
 #include "cli/output_target.h"
 #include "cli/place_resolver.h"
-#include "engine/area_limits.h"
-#include "engine/estimate_csv.h"
-#include "engine/locations.h"
-#include "engine/monthly_report.h"
-#include "engine/place_checks.h"
-#include "engine/report_text.h"
-#include "engine/series.h"
-#include "engine/text.h"
+#include "engine/core/area_limits.h"
+#include "engine/files/report_text.h"
+#include "engine/model/locations.h"
+#include "engine/model/place_checks.h"
+#include "engine/model/series.h"
+#include "engine/reports/estimate_csv.h"
+#include "engine/reports/monthly_report.h"
+#include "engine/text/text.h"
 
 namespace cli {
 

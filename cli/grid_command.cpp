@@ -10,8 +10,8 @@
 
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
-#include "engine/grid_estimates.h"
-#include "engine/residual_model.h"
+#include "engine/grid/grid_estimates.h"
+#include "engine/refined/residual_model.h"
 #include "raster/elevation.h"
 #include "raster/gdal_support.h"
 #include "raster/geotiff.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "cli/cli_errors.h"
-#include "engine/system_text.h"
+#include "engine/text/system_text.h"
 
 namespace cli {
 

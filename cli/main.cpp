@@ -15,9 +15,9 @@
 #include "cli/commands.h"
 #include "cli/grid_command.h"
 #include "cli/options.h"
-#include "engine/data_location.h"
-#include "engine/errors.h"
-#include "engine/system_text.h"
+#include "engine/files/data_location.h"
+#include "engine/text/errors.h"
+#include "engine/text/system_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "cli/cli_errors.h"
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #ifndef RUZERUR_VERSION
 #define RUZERUR_VERSION "2.0"

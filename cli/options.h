@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/place_input.h"
-#include "engine/estimate_csv.h"
+#include "engine/reports/estimate_csv.h"
 
 namespace cli {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/output_file.h"
+#include "engine/files/output_file.h"
 
 namespace cli {
 

@@ -8,8 +8,8 @@
 
 #include "cli/cli_errors.h"
 #include "cli/line_source.h"
-#include "engine/text.h"
-#include "engine/value_checks.h"
+#include "engine/text/text.h"
+#include "engine/text/value_checks.h"
 
 namespace cli {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/gazetteer.h"
-#include "engine/place_climate.h"
-#include "engine/place_checks.h"
-#include "engine/text.h"
+#include "engine/geography/gazetteer.h"
+#include "engine/model/place_checks.h"
+#include "engine/model/place_climate.h"
+#include "engine/text/text.h"
 
 namespace cli {
 

@@ -11,11 +11,11 @@
 
 #include "cli/commands.h"
 #include "cli/place_input.h"
-#include "engine/altitude_suggestion.h"
-#include "engine/fit_quality.h"
-#include "engine/refined_estimate.h"
-#include "engine/residual_model.h"
-#include "engine/state_map.h"
+#include "engine/geography/state_map.h"
+#include "engine/model/altitude_suggestion.h"
+#include "engine/model/fit_quality.h"
+#include "engine/refined/refined_estimate.h"
+#include "engine/refined/residual_model.h"
 
 namespace cli {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/estimate_csv.h"
-#include "engine/text.h"
+#include "engine/reports/estimate_csv.h"
+#include "engine/text/text.h"
 
 namespace cli {
 

@@ -11,8 +11,8 @@
 #include "cli/options.h"
 #include "cli/place_input.h"
 #include "cli/place_resolver.h"
-#include "engine/agro_indices.h"
-#include "engine/coefficients.h"
+#include "engine/model/agro_indices.h"
+#include "engine/model/coefficients.h"
 
 namespace cli {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app_state.h"
-#include "engine/coefficients.h"
-#include "engine/errors.h"
+#include "engine/core/app_state.h"
+#include "engine/model/coefficients.h"
+#include "engine/text/errors.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/fixed_format.h"
+#include "engine/text/fixed_format.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/tables.h"
+#include "engine/core/tables.h"
 
 namespace fuzz {
 

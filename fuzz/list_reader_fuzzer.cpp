@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/errors.h"
-#include "engine/list_reader.h"
-#include "engine/text.h"
+#include "engine/files/list_reader.h"
+#include "engine/text/errors.h"
+#include "engine/text/text.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -24,15 +24,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app_state.h"
-#include "engine/coefficients.h"
-#include "engine/errors.h"
-#include "engine/monthly_report.h"
-#include "engine/report_file.h"
-#include "engine/report_writer.h"
-#include "engine/runs.h"
-#include "engine/text.h"
-#include "engine/value_checks.h"
+#include "engine/core/app_state.h"
+#include "engine/files/folders.h"
+#include "engine/files/report_file.h"
+#include "engine/files/report_writer.h"
+#include "engine/model/coefficients.h"
+#include "engine/reports/monthly_report.h"
+#include "engine/reports/runs.h"
+#include "engine/text/errors.h"
+#include "engine/text/text.h"
+#include "engine/text/value_checks.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

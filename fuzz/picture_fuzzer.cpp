@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/report_writer.h"
+#include "engine/files/report_writer.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -19,8 +19,8 @@
 
 #include "cli/cli_errors.h"
 #include "cli/place_input.h"
-#include "engine/text.h"
-#include "engine/value_checks.h"
+#include "engine/text/text.h"
+#include "engine/text/value_checks.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

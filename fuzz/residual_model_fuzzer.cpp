@@ -1,7 +1,7 @@
 // residual_model_fuzzer.cpp: the refined estimate's data file from any bytes, and the refined
 // estimate of places with what it holds.
 //
-// Input: the file "residual_model.txt" (format in engine/residual_model.h). A file the reader
+// Input: the file "residual_model.txt" (format in engine/refined/residual_model.h). A file the reader
 // refuses must leave no file open; one it reads must give, in every area whose models the engine
 // can use, standard errors that are finite and not negative at places near its stations, far from
 // every one and at sea, and the surface's own far from every station.
@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/errors.h"
-#include "engine/refined_estimate.h"
-#include "engine/residual_model.h"
+#include "engine/refined/refined_estimate.h"
+#include "engine/refined/residual_model.h"
+#include "engine/text/errors.h"
 #include "fuzz/fuzz_support.h"
 
 using fuzz::require;

@@ -12,12 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app_state.h"
-#include "engine/errors.h"
-#include "engine/report_writer.h"
-#include "engine/series.h"
-#include "engine/text.h"
-#include "engine/value_checks.h"
+#include "engine/core/app_state.h"
+#include "engine/files/folders.h"
+#include "engine/files/report_writer.h"
+#include "engine/model/series.h"
+#include "engine/text/errors.h"
+#include "engine/text/text.h"
+#include "engine/text/value_checks.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "fuzz/fuzz_support.h"
 #include "viewer/text_files.h"
 

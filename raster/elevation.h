@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/grid.h"
-#include "engine/grid_estimates.h"
+#include "engine/grid/grid.h"
+#include "engine/grid/grid_estimates.h"
 
 namespace raster {
 

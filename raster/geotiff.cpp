@@ -6,7 +6,7 @@
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
-#include "engine/output_file.h"
+#include "engine/files/output_file.h"
 #include "raster/gdal_support.h"
 
 namespace raster {

@@ -1,7 +1,7 @@
 // geotiff.h: a grid of estimates written as a GeoTIFF through GDAL: longitude and latitude
 // (EPSG:4326), Float32, one band per layer with its name as the band's description and a no-data
 // value, tiled and compressed. It is written a window at a time through the program's one way to
-// write a file (engine/output_file.h), into a temporary file that takes the target's place only
+// write a file (engine/files/output_file.h), into a temporary file that takes the target's place only
 // once it is whole: a failure leaves no file of its own and the target as it was.
 #pragma once
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/grid.h"
-#include "engine/output_file.h"
+#include "engine/files/output_file.h"
+#include "engine/grid/grid.h"
 
 namespace raster {
 

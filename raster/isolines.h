@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/grid.h"
+#include "engine/grid/grid.h"
 
 namespace raster {
 

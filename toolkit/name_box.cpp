@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 namespace {
 

@@ -90,7 +90,7 @@ std::string refined_text(const all_area_fits& fits, const all_residual_fits& ref
     std::string t = "## The refined estimate\n\n";
     t += "The refined estimate (\"Estimativa refinada\" in the window \"Estimativa para um local\") adds to the "
          "surface what the area's stations say the surface misses near them, and gives each place a standard error "
-         "of its own (`residual_model.txt`, `engine/refined_estimate.h`). Its errors are measured as the surface's: "
+         "of its own (`residual_model.txt`, `engine/refined/refined_estimate.h`). Its errors are measured as the surface's: "
          "each station of the area is left out of the whole procedure in turn (its surfaces refitted without it, "
          "every choice below made again, its own residual never used) and then estimated through the program's own "
          "code. Medians over the twelve months of the RMSE and bias (°C), and the share of the left-out errors "

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/coefficients.h"
+#include "engine/model/coefficients.h"
 #include "tools/geo.h"
 #include "tools/tool_error.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/state_map.h"
+#include "engine/geography/state_map.h"
 
 namespace data_tools {
 

@@ -2,7 +2,7 @@
 // NOAA PSL index file such as a newer download of tsa.data.
 #include <iostream>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "tools/anomaly_series.h"
 #include "tools/output_file.h"
 #include "tools/tool_error.h"

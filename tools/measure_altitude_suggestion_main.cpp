@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/altitude_suggestion.h"
-#include "engine/errors.h"
+#include "engine/model/altitude_suggestion.h"
+#include "engine/text/errors.h"
 #include "tools/number_text.h"
 
 namespace {

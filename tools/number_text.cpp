@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 #include "tools/tool_error.h"
 
 namespace data_tools {

@@ -2,7 +2,7 @@
 // a file.
 #include "tools/output_file.h"
 
-#include "engine/output_file.h"
+#include "engine/files/output_file.h"
 #include "tools/tool_error.h"
 
 namespace data_tools {

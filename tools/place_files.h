@@ -1,13 +1,13 @@
 // place_files.h: the files the program's place window reads beside the coefficients: the
 // gazetteer of municipal seats, the stations each area's surfaces were fitted to, and the
-// cross-validated errors with the altitude suggestion's error (formats in engine/gazetteer.h and
-// engine/fit_quality.h).
+// cross-validated errors with the altitude suggestion's error (formats in engine/geography/gazetteer.h and
+// engine/model/fit_quality.h).
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-#include "engine/fit_quality.h"
+#include "engine/model/fit_quality.h"
 #include "tools/coefficient_fit.h"
 #include "tools/residual_fit.h"
 

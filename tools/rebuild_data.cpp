@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "engine/altitude_suggestion.h"
-#include "engine/app_state.h"
-#include "engine/errors.h"
-#include "engine/fit_quality.h"
-#include "engine/gazetteer.h"
-#include "engine/residual_model.h"
-#include "engine/state_map.h"
+#include "engine/core/app_state.h"
+#include "engine/geography/gazetteer.h"
+#include "engine/geography/state_map.h"
+#include "engine/model/altitude_suggestion.h"
+#include "engine/model/fit_quality.h"
+#include "engine/refined/residual_model.h"
+#include "engine/text/errors.h"
 #include "tools/accuracy_report.h"
 #include "tools/anomaly_series.h"
 #include "tools/coast_lines.h"

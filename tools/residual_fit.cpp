@@ -13,9 +13,9 @@
 #include <Eigen/Cholesky>
 #include <Eigen/Core>
 
-#include "engine/coast_distance.h"
-#include "engine/coefficients.h"
-#include "engine/refined_estimate.h"
+#include "engine/geography/coast_distance.h"
+#include "engine/model/coefficients.h"
+#include "engine/refined/refined_estimate.h"
 #include "tools/number_text.h"
 #include "tools/tool_error.h"
 

@@ -1,4 +1,4 @@
-// residual_fit.h: the residual model of one area and kind (engine/residual_model.h), fitted to the
+// residual_fit.h: the residual model of one area and kind (engine/refined/residual_model.h), fitted to the
 // shipped surface's residuals at its stations, and the refined estimate's accuracy measured the
 // way the surfaces' is: each area station left out of the whole procedure in turn.
 //
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/residual_model.h"
+#include "engine/refined/residual_model.h"
 #include "tools/area_fit.h"
 #include "tools/coefficient_fit.h"
 
@@ -66,7 +66,7 @@ struct residual_kind_fit
 };
 
 /// The residual model of the shipped fit of input and its nested cross-validation, over the coast
-/// lines (decimal degrees; engine/coast_distance.h).
+/// lines (decimal degrees; engine/geography/coast_distance.h).
 /// @throws tool_error when no covariance can be fitted.
 residual_kind_fit fit_residual_kind(const area_kind_input& input, const area_kind_fit& fit,
                                     const std::vector<std::vector<engine::geo_point>>& coast);
@@ -80,7 +80,7 @@ using all_residual_fits = std::array<std::array<residual_kind_fit, kinds + 1>, a
 all_residual_fits fit_all_residuals(const all_area_fits& fits,
                                     const std::vector<std::vector<engine::geo_point>>& coast);
 
-/// The residual model file (engine/residual_model.h) of the fits and the coast lines.
+/// The residual model file (engine/refined/residual_model.h) of the fits and the coast lines.
 std::string residual_model_file_text(const all_residual_fits& fits,
                                      const std::vector<std::vector<engine::geo_point>>& coast);
 

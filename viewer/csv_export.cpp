@@ -5,9 +5,9 @@
 
 #include <QFileInfo>
 
-#include "engine/state_map.h"
+#include "engine/geography/state_map.h"
 #include "toolkit/prompts.h"
-#include "viewer/saved_file.h"
+#include "toolkit/saved_file.h"
 
 const QString csvExportFilter = QStringLiteral(
     "CSV com vírgulas e ponto decimal (*.csv)|*.csv|CSV com ponto e vírgula e vírgula decimal (*.csv)|*.csv");

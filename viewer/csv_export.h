@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "engine/estimate_csv.h"
+#include "engine/reports/estimate_csv.h"
 
 class QWidget;
 

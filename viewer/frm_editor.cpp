@@ -21,7 +21,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "engine/errors.h"
+#include "engine/files/folders.h"
+#include "engine/text/errors.h"
 #include "toolkit/fonts.h"
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
@@ -203,7 +204,7 @@ void frmEditor::setTextSize(int points)
 void frmEditor::loadReport()
 {
     const QString name = QString::fromUtf8(engine::report_file_name.data(), qsizetype(engine::report_file_name.size()));
-    m_state.current_file = name.toStdString();
+    m_state.viewer.current_file = name.toStdString();
     const std::filesystem::path path = engine::report_file_path(m_state);
     // Read by its path as the system spells it, so a report folder whose name is not valid UTF-8
     // is found; a report is never large enough for the piecewise loading of other files.
@@ -288,10 +289,10 @@ void frmEditor::save_viewer_text(const QString& name)
 void frmEditor::add_recent_entry(const QString& name)
 {
     // The count is a 16-bit number kept for the whole run; at its end no more entries are added.
-    if (m_state.recent_count == std::numeric_limits<std::int16_t>::max()) return;
+    if (m_state.viewer.recent_count == std::numeric_limits<std::int16_t>::max()) return;
     mnuFileArray[0]->setVisible(true);
-    ++m_state.recent_count;
-    const int index = m_state.recent_count;
+    ++m_state.viewer.recent_count;
+    const int index = m_state.viewer.recent_count;
     QAction* entry = mnuFile->addAction(escapedForMenu(name));
     entry->setObjectName(arrayName("mnuFileArray", index));
     entry->setData(name);
@@ -307,21 +308,21 @@ void frmEditor::mnuFileItem_Click(int index)
     case 0:
         setViewerText(txtEdit, QString());
         setFormat(TextFormat{}, {});
-        m_state.current_file = unnamed.toStdString();
+        m_state.viewer.current_file = unnamed.toStdString();
         setWindowTitle(fileCaption + unnamed);
         setExportable(std::nullopt);
         break;
     case 1: {
         const QString chosen = prompts().openFileName(this, fileFilter, textFilesFilter);
         if (chosen.isEmpty()) return; // cancelled
-        m_state.current_file = chosen.toStdString();
+        m_state.viewer.current_file = chosen.toStdString();
         open_in_viewer(chosen);
         break;
     }
     case 2: {
         const QString chosen = prompts().saveFileName(this, fileFilter, textFilesFilter);
         if (chosen.isEmpty()) return; // cancelled
-        m_state.current_file = chosen.toStdString();
+        m_state.viewer.current_file = chosen.toStdString();
         save_viewer_text(chosen);
         break;
     }

@@ -8,8 +8,8 @@
 
 #include <QMainWindow>
 
-#include "engine/app_state.h"
-#include "engine/estimate_csv.h"
+#include "engine/core/app_state.h"
+#include "engine/reports/estimate_csv.h"
 #include "viewer/text_files.h"
 
 class QAction;

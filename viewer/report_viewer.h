@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "viewer/frm_editor.h"
 
 class ReportViewer final

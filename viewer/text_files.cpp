@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
-#include "viewer/saved_file.h"
+#include "toolkit/saved_file.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/fixed_format.h"
-#include "engine/text.h"
+#include "engine/text/fixed_format.h"
+#include "engine/text/text.h"
 
 namespace web {
 

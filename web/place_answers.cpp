@@ -2,8 +2,8 @@
 #include <array>
 #include <cmath>
 
-#include "engine/app_state.h"
-#include "engine/fixed_format.h"
+#include "engine/core/app_state.h"
+#include "engine/text/fixed_format.h"
 #include "web/json_writer.h"
 #include "web/place_service.h"
 #include "web/place_texts.h"

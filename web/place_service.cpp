@@ -8,11 +8,12 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/app_state.h"
-#include "engine/errors.h"
-#include "engine/estimate_csv.h"
-#include "engine/place_csv.h"
-#include "engine/text.h"
+#include "engine/core/app_state.h"
+#include "engine/reports/estimate_csv.h"
+#include "engine/reports/place_csv.h"
+#include "engine/reports/place_report.h"
+#include "engine/text/errors.h"
+#include "engine/text/text.h"
 #include "web/place_texts.h"
 
 namespace web {

@@ -16,12 +16,12 @@
 #include <variant>
 #include <vector>
 
-#include "engine/altitude_suggestion.h"
-#include "engine/coefficients.h"
-#include "engine/fit_quality.h"
-#include "engine/gazetteer.h"
-#include "engine/place_climate.h"
-#include "engine/state_map.h"
+#include "engine/geography/gazetteer.h"
+#include "engine/geography/state_map.h"
+#include "engine/model/altitude_suggestion.h"
+#include "engine/model/coefficients.h"
+#include "engine/model/fit_quality.h"
+#include "engine/model/place_climate.h"
 
 namespace web {
 

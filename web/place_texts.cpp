@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/area_limits.h"
+#include "engine/core/area_limits.h"
 
 namespace web {
 

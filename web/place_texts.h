@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/place_climate.h"
+#include "engine/model/place_climate.h"
 
 namespace web {
 

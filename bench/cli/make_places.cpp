@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
-#include "engine/area_limits.h"
-#include "engine/data_location.h"
-#include "engine/state_map.h"
+#include "engine/core/area_limits.h"
+#include "engine/files/data_location.h"
+#include "engine/geography/state_map.h"
 
 int main(int argc, char** argv)
 {

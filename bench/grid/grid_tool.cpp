@@ -15,8 +15,8 @@
 
 #include <gdal_priv.h>
 
-#include "engine/grid_estimates.h"
-#include "engine/output_file.h"
+#include "engine/files/output_file.h"
+#include "engine/grid/grid_estimates.h"
 #include "raster/elevation.h"
 #include "raster/gdal_support.h"
 #include "raster/geotiff.h"

@@ -27,7 +27,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "viewer/frm_editor.h"
 #include "viewer/text_files.h"
 

@@ -13,10 +13,10 @@
 #include <ogr_spatialref.h>
 
 #include "cli_test_support.h"
-#include "engine/coefficients.h"
-#include "engine/grid_estimates.h"
-#include "engine/residual_model.h"
-#include "engine/state_map.h"
+#include "engine/geography/state_map.h"
+#include "engine/grid/grid_estimates.h"
+#include "engine/model/coefficients.h"
+#include "engine/refined/residual_model.h"
 #include "special_files.h"
 
 namespace {

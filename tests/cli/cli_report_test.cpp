@@ -4,9 +4,9 @@
 #include <map>
 
 #include "cli_test_support.h"
-#include "engine/coefficients.h"
-#include "engine/monthly_report.h"
-#include "engine/report_text.h"
+#include "engine/files/report_text.h"
+#include "engine/model/coefficients.h"
+#include "engine/reports/monthly_report.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/app_state.h"
-#include "engine/coefficients.h"
-#include "engine/runs.h"
+#include "engine/core/app_state.h"
+#include "engine/files/folders.h"
+#include "engine/model/coefficients.h"
+#include "engine/reports/runs.h"
 
 namespace cli_test {
 

@@ -1,6 +1,6 @@
 // Tests of the agronomic indices: day length and Thornthwaite against published tables and worked
 // examples, degree-days against sums done by hand, thresholds, and the indices of one place.
-#include "engine/agro_indices.h"
+#include "engine/model/agro_indices.h"
 
 #include <gtest/gtest.h>
 

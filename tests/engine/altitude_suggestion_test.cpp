@@ -1,5 +1,5 @@
 // Tests of the altitude suggested from the altitudes known nearby, and of its leave-one-out error.
-#include "engine/altitude_suggestion.h"
+#include "engine/model/altitude_suggestion.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // Tests of the coefficient files and the temperature model.
-#include "engine/coefficients.h"
+#include "engine/model/coefficients.h"
 
 #include <random>
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

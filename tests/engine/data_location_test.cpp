@@ -1,5 +1,5 @@
 // Tests of where the data files are found and where the report goes.
-#include "engine/data_location.h"
+#include "engine/files/data_location.h"
 
 #include <optional>
 
@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
-#include "engine/runs.h"
+#include "engine/files/folders.h"
+#include "engine/reports/runs.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

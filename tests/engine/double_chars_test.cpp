@@ -1,7 +1,7 @@
 // Tests of the stand-in for the double overloads of <charconv>: the standard library is the oracle,
 // for named cases (powers of two, where the shortest text is hardest to find; the ends of the
 // range; texts that stop early) and for many random doubles and texts.
-#include "engine/double_chars.h"
+#include "engine/text/double_chars.h"
 
 #include <bit>
 #include <cmath>

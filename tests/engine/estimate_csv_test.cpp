@@ -1,9 +1,9 @@
 // Tests of the tables of estimates: header, rows, quoting, number forms, and the series table.
-#include "engine/estimate_csv.h"
+#include "engine/reports/estimate_csv.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/series.h"
+#include "engine/model/series.h"
 #include "test_support.h"
 
 namespace {

@@ -17,11 +17,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/coefficients.h"
-#include "engine/errors.h"
-#include "engine/report_file.h"
-#include "engine/runs.h"
-#include "engine/series.h"
+#include "engine/files/report_file.h"
+#include "engine/model/coefficients.h"
+#include "engine/model/series.h"
+#include "engine/reports/runs.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Tests of the accuracy and fit-station files the data tools write beside the coefficients.
-#include "engine/fit_quality.h"
+#include "engine/model/fit_quality.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

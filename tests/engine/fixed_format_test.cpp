@@ -1,5 +1,5 @@
 // Tests of the fixed-decimal formatter: named cases, then printf as the oracle over many doubles.
-#include "engine/fixed_format.h"
+#include "engine/text/fixed_format.h"
 
 #include <cmath>
 #include <cstdio>

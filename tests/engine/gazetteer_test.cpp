@@ -1,11 +1,11 @@
 // Tests of the gazetteer: name folding, search by name whatever the accents and case, and the file.
-#include "engine/gazetteer.h"
+#include "engine/geography/gazetteer.h"
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

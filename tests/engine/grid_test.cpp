@@ -1,6 +1,6 @@
 // Tests of grids of places: the state of each cell, cell areas on the ellipsoid, the estimates of
 // every cell and the zoning of a grid.
-#include "engine/grid.h"
+#include "engine/grid/grid.h"
 
 #include <cmath>
 #include <numeric>
@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/grid_estimates.h"
-#include "engine/place_checks.h"
-#include "engine/residual_model.h"
+#include "engine/grid/grid_estimates.h"
+#include "engine/model/place_checks.h"
+#include "engine/refined/residual_model.h"
 
 namespace {
 

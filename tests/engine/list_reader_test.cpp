@@ -1,13 +1,13 @@
 // Tests of the list reader: items, names, raw reads, line ends, encodings and failures.
-#include "engine/list_reader.h"
+#include "engine/files/list_reader.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
-#include "engine/text.h"
+#include "engine/text/errors.h"
+#include "engine/text/text.h"
 #include "test_support.h"
 
 namespace {

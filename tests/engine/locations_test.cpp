@@ -1,12 +1,12 @@
 // Tests of station and point lists and their monthly estimates.
-#include "engine/locations.h"
+#include "engine/model/locations.h"
 
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "engine/coefficients.h"
-#include "engine/errors.h"
+#include "engine/model/coefficients.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Tests of the monthly report: golden files and the column positions of its lines.
-#include "engine/monthly_report.h"
+#include "engine/reports/monthly_report.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/coefficients.h"
-#include "engine/locations.h"
-#include "engine/text.h"
+#include "engine/model/coefficients.h"
+#include "engine/model/locations.h"
+#include "engine/text/text.h"
 #include "test_support.h"
 
 namespace {

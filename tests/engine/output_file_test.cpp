@@ -1,7 +1,7 @@
 // Tests of the one way the program writes a file: every rule against every kind of thing that can
 // stand where a file is written (a file, links, a folder, a pipe, a device node, a read-only
 // folder, a full disk), with either kind of temporary file; and what an interruption leaves.
-#include "engine/output_file.h"
+#include "engine/files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // Tests of a place's state and of the warnings about an estimate there.
-#include "engine/place_checks.h"
+#include "engine/model/place_checks.h"
 
 #include <cmath>
 

@@ -1,13 +1,15 @@
 // Tests of the estimates of one place: its state, months, checks, series and report.
-#include "engine/place_climate.h"
+#include "engine/files/folders.h"
+#include "engine/model/place_climate.h"
+#include "engine/reports/place_report.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/coefficients.h"
-#include "engine/errors.h"
-#include "engine/locations.h"
-#include "engine/runs.h"
-#include "engine/series.h"
+#include "engine/model/coefficients.h"
+#include "engine/model/locations.h"
+#include "engine/model/series.h"
+#include "engine/reports/runs.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

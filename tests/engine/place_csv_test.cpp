@@ -1,6 +1,6 @@
 // Tests of the CSV tables of the window of one place: its months (and those of the places beside
 // it), its series and its indices, each naming its place on every row, in both styles.
-#include "engine/place_csv.h"
+#include "engine/reports/place_csv.h"
 
 #include <cstdio>
 

@@ -1,19 +1,19 @@
 // Tests of the refined estimate: simple kriging against the textbook on a fixture whose covariance
 // is known, the nugget, the taper and the drift's fade, and, on the shipped files, a field without
 // seams that is the surface far from every station.
-#include "engine/refined_estimate.h"
+#include "engine/refined/refined_estimate.h"
 
 #include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
 
-#include "engine/altitude_suggestion.h"
-#include "engine/area_limits.h"
-#include "engine/coefficients.h"
-#include "engine/errors.h"
-#include "engine/fit_quality.h"
-#include "engine/residual_model.h"
+#include "engine/core/area_limits.h"
+#include "engine/model/altitude_suggestion.h"
+#include "engine/model/coefficients.h"
+#include "engine/model/fit_quality.h"
+#include "engine/refined/residual_model.h"
+#include "engine/text/errors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Tests of the report file written whole or not at all, and of the lock between copies of the
 // program, two real processes included.
-#include "engine/report_file.h"
+#include "engine/files/report_file.h"
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/coefficients.h"
-#include "engine/errors.h"
-#include "engine/report_writer.h"
-#include "engine/runs.h"
+#include "engine/files/report_writer.h"
+#include "engine/model/coefficients.h"
+#include "engine/reports/runs.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Tests of print zones and picture formats.
-#include "engine/report_writer.h"
+#include "engine/files/report_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

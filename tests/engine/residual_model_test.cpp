@@ -1,15 +1,15 @@
 // Tests of the residual model file the refined estimate reads: every part lands in its place, and
 // a file with a fault is refused with a message naming the line, nothing of it kept; and of the
 // distance to the coast.
-#include "engine/residual_model.h"
+#include "engine/refined/residual_model.h"
 
 #include <cmath>
 #include <random>
 
 #include <gtest/gtest.h>
 
-#include "engine/coast_distance.h"
-#include "engine/errors.h"
+#include "engine/geography/coast_distance.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Tests of the monthly estimation runs: the whole path to the report shown, and failures.
-#include "engine/runs.h"
+#include "engine/reports/runs.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/coefficients.h"
-#include "engine/errors.h"
+#include "engine/model/coefficients.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

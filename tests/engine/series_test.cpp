@@ -1,12 +1,12 @@
 // Tests of the temperature series: the anomaly file, the estimates and the series report.
-#include "engine/series.h"
+#include "engine/model/series.h"
 
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "engine/coefficients.h"
-#include "engine/errors.h"
+#include "engine/model/coefficients.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

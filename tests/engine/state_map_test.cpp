@@ -1,9 +1,9 @@
 // Tests of the state outlines and of which state holds a place.
-#include "engine/state_map.h"
+#include "engine/geography/state_map.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
+#include "engine/text/errors.h"
 #include "test_support.h"
 
 namespace {

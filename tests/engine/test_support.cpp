@@ -4,8 +4,8 @@
 #include <csignal>
 #include <sstream>
 
-#include "engine/app_state.h"
-#include "engine/coefficients.h"
+#include "engine/core/app_state.h"
+#include "engine/model/coefficients.h"
 
 namespace test_support {
 

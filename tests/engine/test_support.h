@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "test_files.h"
 
 namespace test_support {

@@ -1,5 +1,5 @@
 // Tests of the text helpers: number parsing with a point whatever the locale, UTF-8 handling.
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <climits>
 #include <clocale>

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
 
-#include "engine/grid.h"
+#include "engine/grid/grid.h"
 #include "raster/elevation.h"
 #include "raster/gdal_support.h"
 #include "raster/geotiff.h"

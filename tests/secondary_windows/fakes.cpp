@@ -4,8 +4,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "engine/coefficients.h"
-#include "engine/errors.h"
+#include "engine/files/folders.h"
+#include "engine/model/coefficients.h"
+#include "engine/text/errors.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
 

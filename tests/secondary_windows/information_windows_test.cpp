@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "fakes.h"
-#include "windows/about_window.h"
-#include "windows/secondary_windows.h"
-#include "windows/text_window.h"
+#include "windows/information/about_window.h"
+#include "windows/information/text_window.h"
+#include "windows/main/secondary_windows.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <QTest>
 #include <QWindow>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "fakes.h"
 #include "tests/viewer/required_child.h"
-#include "windows/point_chooser.h"
-#include "windows/point_chooser_lists.h"
-#include "windows/secondary_windows.h"
+#include "windows/main/secondary_windows.h"
+#include "windows/points/point_chooser.h"
+#include "windows/points/point_chooser_lists.h"
 
 class PointChooserTest final : public QObject
 {

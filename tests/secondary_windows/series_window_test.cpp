@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QWindow>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "fakes.h"
 #include "tests/viewer/required_child.h"
-#include "windows/secondary_windows.h"
-#include "windows/series_window.h"
+#include "windows/main/secondary_windows.h"
+#include "windows/series/series_window.h"
 
 class SeriesWindowTest final : public QObject
 {

@@ -8,12 +8,12 @@
 #include <QDir>
 #include <QTimer>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "fakes.h"
-#include "windows/about_window.h"
-#include "windows/point_chooser.h"
-#include "windows/secondary_windows.h"
-#include "windows/series_window.h"
+#include "windows/information/about_window.h"
+#include "windows/main/secondary_windows.h"
+#include "windows/points/point_chooser.h"
+#include "windows/series/series_window.h"
 
 namespace {
 

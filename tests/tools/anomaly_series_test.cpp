@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "engine/app_state.h"
-#include "engine/series.h"
+#include "engine/core/app_state.h"
+#include "engine/model/series.h"
 #include "tool_test_support.h"
 #include "tools/tool_error.h"
 

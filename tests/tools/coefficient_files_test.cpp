@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/coefficients.h"
+#include "engine/model/coefficients.h"
 #include "special_files.h"
 #include "tool_test_support.h"
 #include "tools/output_file.h"

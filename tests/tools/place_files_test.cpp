@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/fit_quality.h"
+#include "engine/model/fit_quality.h"
 #include "tool_test_support.h"
 #include "tools/number_text.h"
 #include "tools/tool_error.h"

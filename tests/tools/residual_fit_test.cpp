@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/residual_model.h"
-#include "engine/state_map.h"
+#include "engine/geography/state_map.h"
+#include "engine/refined/residual_model.h"
 #include "tool_test_support.h"
 #include "tools/coast_lines.h"
 

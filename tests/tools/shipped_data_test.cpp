@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app_state.h"
-#include "engine/coefficients.h"
-#include "engine/locations.h"
-#include "engine/series.h"
-#include "engine/tables.h"
+#include "engine/core/app_state.h"
+#include "engine/core/tables.h"
+#include "engine/model/coefficients.h"
+#include "engine/model/locations.h"
+#include "engine/model/series.h"
 #include "tool_test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <gtest/gtest.h>
 
-#include "engine/app_state.h"
-#include "engine/locations.h"
+#include "engine/core/app_state.h"
+#include "engine/model/locations.h"
 #include "tool_test_support.h"
 #include "tools/geo.h"
 #include "tools/output_file.h"

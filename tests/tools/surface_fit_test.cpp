@@ -6,7 +6,7 @@
 #include <ostream>
 #include <gtest/gtest.h>
 
-#include "engine/coefficients.h"
+#include "engine/model/coefficients.h"
 
 namespace data_tools {
 

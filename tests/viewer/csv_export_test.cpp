@@ -14,10 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/coefficients.h"
-#include "engine/locations.h"
-#include "engine/runs.h"
-#include "engine/series.h"
+#include "engine/model/coefficients.h"
+#include "engine/model/locations.h"
+#include "engine/model/series.h"
+#include "engine/reports/runs.h"
 #include "special_files.h"
 
 Q_DECLARE_METATYPE(special_files::standing)

@@ -16,8 +16,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include "engine/app_state.h"
-#include "engine/errors.h"
+#include "engine/core/app_state.h"
+#include "engine/text/errors.h"
 #include "special_files.h"
 
 Q_DECLARE_METATYPE(special_files::standing)
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur - 2.0 - Relatório: dados.txt"));
         QCOMPARE(txtEdit()->toPlainText(), reportText);
         QVERIFY(!txtEdit()->toPlainText().contains(QLatin1Char('\r')));
-        QCOMPARE(m_state.current_file, std::string("dados.txt"));
+        QCOMPARE(m_state.viewer.current_file, std::string("dados.txt"));
         QCOMPARE(recentCaptions(), (QMap<int, QString>{{1, QStringLiteral("dados.txt")}}));
         QVERIFY(action(QStringLiteral("mnuFileArray_0"))->isVisible());
         // Loading made app_dir the working directory and did not move the main window.
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(txtEdit()->toPlainText(), QStringLiteral("second\n"));
         QCOMPARE(recentCaptions(),
                  (QMap<int, QString>{{1, QStringLiteral("dados.txt")}, {2, QStringLiteral("dados.txt")}}));
-        QCOMPARE(m_state.recent_count, std::int16_t(2));
+        QCOMPARE(m_state.viewer.recent_count, std::int16_t(2));
     }
 
     void readsEncodingsAndLineEnds_data()
@@ -213,7 +213,7 @@ private slots:
                                                                "(*.txt)|*.txt|Arquivos de lote (*.bat)|*.bat")});
         QCOMPARE(m_prompts.selectedFilters, QList<int>{2});
         QCOMPARE(txtEdit()->toPlainText(), QStringLiteral("no dot in the name\n"));
-        QCOMPARE(m_state.current_file, path(QStringLiteral("notes")).toStdString());
+        QCOMPARE(m_state.viewer.current_file, path(QStringLiteral("notes")).toStdString());
         QCOMPARE(recentCaptions().last(), path(QStringLiteral("notes")));
     }
 
@@ -224,7 +224,7 @@ private slots:
         action(QStringLiteral("mnuFileItem_1"))->trigger();
         action(QStringLiteral("mnuFileItem_2"))->trigger();
         QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur - 2.0 - Relatório: dados.txt"));
-        QCOMPARE(m_state.current_file, std::string("dados.txt"));
+        QCOMPARE(m_state.viewer.current_file, std::string("dados.txt"));
         QVERIFY(m_prompts.messages.isEmpty());
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("dados.txt")});
     }
@@ -247,7 +247,7 @@ private slots:
         m_viewer->show_report();
         action(QStringLiteral("mnuFileItem_0"))->trigger();
         QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur: Sem Nome"));
-        QCOMPARE(m_state.current_file, std::string("Sem Nome"));
+        QCOMPARE(m_state.viewer.current_file, std::string("Sem Nome"));
         QCOMPARE(txtEdit()->toPlainText(), QString());
 
         txtEdit()->setPlainText(QString::fromUtf8("Mês\nnovo"));
@@ -609,7 +609,7 @@ private slots:
         QVERIFY(window() && window()->isVisible());
         QCOMPARE(window()->windowTitle(), QStringLiteral("Ruzerur"));
         QCOMPARE(txtEdit()->toPlainText(), QString());
-        QCOMPARE(m_state.current_file, std::string("dados.txt"));
+        QCOMPARE(m_state.viewer.current_file, std::string("dados.txt"));
         QVERIFY(recentCaptions().isEmpty());
         QVERIFY(!action(QStringLiteral("mnuFileArray_0"))->isVisible());
     }

@@ -20,8 +20,8 @@
 #include "tests/viewer/fake_prompts.h"
 #include "tests/viewer/required_child.h"
 #include "toolkit/twips.h"
-#include "windows/background_window.h"
-#include "windows/main_window.h"
+#include "windows/main/background_window.h"
+#include "windows/main/main_window.h"
 
 namespace {
 

@@ -25,15 +25,15 @@
 
 #include <gdal_priv.h>
 
-#include "engine/coefficients.h"
-#include "engine/fit_quality.h"
-#include "engine/grid_estimates.h"
-#include "engine/refined_estimate.h"
-#include "engine/residual_model.h"
+#include "engine/grid/grid_estimates.h"
+#include "engine/model/coefficients.h"
+#include "engine/model/fit_quality.h"
+#include "engine/refined/refined_estimate.h"
+#include "engine/refined/residual_model.h"
 #include "special_files.h"
 #include "tests/viewer/fake_prompts.h"
 #include "tests/viewer/required_child.h"
-#include "windows/main_window.h"
+#include "windows/main/main_window.h"
 #include "windows/map/map_canvas.h"
 #include "windows/map/map_window.h"
 #include "windows/place/place_window.h"

@@ -5,7 +5,7 @@
 
 #include <QPolygonF>
 
-#include "engine/state_map.h"
+#include "engine/geography/state_map.h"
 
 std::vector<StateOutline> stateOutlines(const std::vector<engine::state_outline>& states, double detail)
 {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/line_file.h"
+#include "engine/files/line_file.h"
 
 ColourScale::ColourScale(QString name, const std::filesystem::path& file) : m_name(std::move(name))
 {

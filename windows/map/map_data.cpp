@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "engine/residual_model.h"
+#include "engine/refined/residual_model.h"
 #include "raster/elevation.h"
 #include "windows/common/qt_text.h"
 

@@ -10,9 +10,9 @@
 
 #include <QStringList>
 
-#include "engine/fit_quality.h"
-#include "engine/grid_estimates.h"
-#include "engine/state_map.h"
+#include "engine/geography/state_map.h"
+#include "engine/grid/grid_estimates.h"
+#include "engine/model/fit_quality.h"
 #include "windows/common/state_outlines.h"
 #include "windows/map/colour_scale.h"
 

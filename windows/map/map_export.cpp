@@ -6,11 +6,11 @@
 #include <QIODevice>
 #include <QPainter>
 
-#include "engine/output_file.h"
+#include "engine/files/output_file.h"
 #include "raster/elevation.h"
 #include "raster/geotiff.h"
 #include "toolkit/prompts.h"
-#include "viewer/saved_file.h"
+#include "toolkit/saved_file.h"
 #include "windows/common/save_name.h"
 #include "windows/map/map_canvas.h"
 #include "windows/map/map_window.h"

@@ -10,7 +10,7 @@
 #include <QRectF>
 #include <QTransform>
 
-#include "engine/fit_quality.h"
+#include "engine/model/fit_quality.h"
 #include "windows/common/state_outlines.h"
 #include "windows/map/map_scene.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "raster/elevation.h"
 #include "raster/gdal_support.h"
 #include "windows/common/qt_text.h"

@@ -10,11 +10,11 @@
 #include <QImage>
 #include <QString>
 
-#include "engine/grid_estimates.h"
+#include "engine/grid/grid_estimates.h"
 #include "raster/isolines.h"
 #include "windows/map/map_data.h"
 
-/// The estimate shown: kind 1..3 over period 1..15 (engine/grid_estimates.h).
+/// The estimate shown: kind 1..3 over period 1..15 (engine/grid/grid_estimates.h).
 struct MapLayer
 {
     int kind = 1;

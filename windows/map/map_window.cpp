@@ -24,13 +24,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "raster/gdal_support.h"
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
+#include "windows/common/qt_text.h"
 #include "windows/map/map_canvas.h"
 #include "windows/place/place_window.h"
-#include "windows/common/qt_text.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QColor>
 #include <QString>
 
-#include "engine/agro_indices.h"
-#include "engine/fit_quality.h"
-#include "engine/place_climate.h"
+#include "engine/model/agro_indices.h"
+#include "engine/model/fit_quality.h"
+#include "engine/model/place_climate.h"
 
 class QWidget;
 

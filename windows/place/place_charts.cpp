@@ -18,7 +18,7 @@
 #include <QStringList>
 #include <QValueAxis>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 #include "windows/place/place_names.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <QString>
 
-#include "engine/fit_quality.h"
-#include "engine/place_climate.h"
+#include "engine/model/fit_quality.h"
+#include "engine/model/place_climate.h"
 #include "windows/place/place_chart_views.h"
 #include "windows/place/place_names.h"
 

@@ -3,9 +3,9 @@
 
 #include <exception>
 
-#include "engine/app_state.h"
-#include "engine/coefficients.h"
-#include "engine/place_climate.h"
+#include "engine/core/app_state.h"
+#include "engine/model/coefficients.h"
+#include "engine/model/place_climate.h"
 #include "windows/common/qt_text.h"
 
 template <class T, class Read>

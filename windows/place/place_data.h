@@ -11,14 +11,14 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/altitude_suggestion.h"
-#include "engine/fit_quality.h"
-#include "engine/gazetteer.h"
-#include "engine/refined_estimate.h"
-#include "engine/residual_model.h"
-#include "engine/state_map.h"
-#include "engine/app_state.h"
-#include "engine/tables.h"
+#include "engine/core/app_state.h"
+#include "engine/core/tables.h"
+#include "engine/geography/gazetteer.h"
+#include "engine/geography/state_map.h"
+#include "engine/model/altitude_suggestion.h"
+#include "engine/model/fit_quality.h"
+#include "engine/refined/refined_estimate.h"
+#include "engine/refined/residual_model.h"
 #include "windows/common/state_outlines.h"
 
 class PlaceData final

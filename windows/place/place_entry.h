@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "engine/place_climate.h"
-#include "engine/place_csv.h"
+#include "engine/model/place_climate.h"
+#include "engine/reports/place_csv.h"
 
 struct PlaceEntry
 {

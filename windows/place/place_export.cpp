@@ -8,12 +8,13 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-#include "engine/place_csv.h"
-#include "engine/report_file.h"
+#include "engine/files/report_file.h"
+#include "engine/reports/place_csv.h"
+#include "engine/reports/place_report.h"
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
+#include "toolkit/saved_file.h"
 #include "viewer/csv_export.h"
-#include "viewer/saved_file.h"
 #include "windows/common/save_name.h"
 #include "windows/place/place_indices.h"
 #include "windows/place/place_window.h"

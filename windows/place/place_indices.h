@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-#include "engine/agro_indices.h"
+#include "engine/model/agro_indices.h"
 #include "windows/place/place_entry.h"
 
 QT_BEGIN_NAMESPACE

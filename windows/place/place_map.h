@@ -8,7 +8,7 @@
 
 #include <QFrame>
 
-#include "engine/fit_quality.h"
+#include "engine/model/fit_quality.h"
 #include "windows/common/map_drawing.h"
 #include "windows/common/state_outlines.h"
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/app_state.h"
+#include "engine/core/app_state.h"
 
 QString shortMonthName(int month)
 {

@@ -12,8 +12,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "engine/area_limits.h"
+#include "engine/core/area_limits.h"
 #include "windows/common/coordinate_text.h"
+#include "windows/common/qt_text.h"
 #include "windows/place/place_chart_views.h"
 #include "windows/place/place_comparison.h"
 #include "windows/place/place_indices.h"
@@ -22,7 +23,6 @@
 #include "windows/place/place_search.h"
 #include "windows/place/place_tables.h"
 #include "windows/place/place_window.h"
-#include "windows/common/qt_text.h"
 
 namespace {
 

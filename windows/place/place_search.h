@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include "engine/gazetteer.h"
+#include "engine/geography/gazetteer.h"
 
 QT_BEGIN_NAMESPACE
 class QCompleter;

@@ -24,12 +24,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "engine/app_state.h"
-#include "engine/text.h"
+#include "engine/core/app_state.h"
+#include "engine/text/text.h"
 #include "toolkit/main_window_link.h"
 #include "toolkit/name_box.h"
 #include "toolkit/prompts.h"
 #include "windows/common/coordinate_text.h"
+#include "windows/common/qt_text.h"
 #include "windows/place/place_chart_views.h"
 #include "windows/place/place_comparison.h"
 #include "windows/place/place_indices.h"
@@ -37,7 +38,6 @@
 #include "windows/place/place_names.h"
 #include "windows/place/place_search.h"
 #include "windows/place/place_tables.h"
-#include "windows/common/qt_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QPointF>
 #include <QWidget>
 
-#include "engine/place_climate.h"
+#include "engine/model/place_climate.h"
 #include "windows/place/place_data.h"
 #include "windows/place/place_entry.h"
 

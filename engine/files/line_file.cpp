@@ -1,0 +1,77 @@
+// line_file.cpp: reading the program's line-based data files.
+#include "engine/files/line_file.h"
+
+#include <fstream>
+
+#include "engine/text/errors.h"
+#include "engine/text/text.h"
+
+namespace engine {
+
+line_file::line_file(const std::filesystem::path& path) : m_path(path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw data_error(path.string() + ": não foi possível abrir");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw data_error(path.string() + ": não foi possível abrir");
+    char block[64 * 1024];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        m_bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw data_error(path.string() + ": não foi possível ler");
+    m_bytes = to_utf8(m_bytes);
+}
+
+std::string_view line_file::line()
+{
+    if (at_end()) {
+        ++m_line; // the line that is missing
+        fail("falta: o arquivo termina antes do esperado");
+    }
+    const std::size_t end = m_bytes.find_first_of("\r\n", m_at);
+    const std::size_t stop = end == std::string::npos ? m_bytes.size() : end;
+    const std::string_view text(m_bytes.data() + m_at, stop - m_at);
+    m_at = stop;
+    if (m_at < m_bytes.size() && m_bytes[m_at] == '\r') ++m_at;
+    if (m_at < m_bytes.size() && m_bytes[m_at] == '\n') ++m_at;
+    ++m_line;
+    return text;
+}
+
+std::string_view line_file::field(std::string_view& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) fail("campos de menos");
+    text.remove_prefix(first);
+    const std::size_t end = std::min(text.find(' '), text.size());
+    const std::string_view f = text.substr(0, end);
+    text.remove_prefix(end);
+    return f;
+}
+
+double line_file::number(std::string_view& text)
+{
+    const std::string_view f = field(text);
+    if (const auto value = parse_number(f)) return *value;
+    fail("número inválido: " + quoted_for_message(f));
+}
+
+int line_file::integer(std::string_view& text, int min, int max)
+{
+    const std::string_view f = field(text);
+    if (const auto value = parse_whole_number(f, min, max)) return *value;
+    fail("número inteiro inválido: " + quoted_for_message(f));
+}
+
+std::string line_file::rest(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+void line_file::fail(const std::string& why) const
+{
+    throw data_error(m_path.string() + ": linha " + std::to_string(m_line) + ": " + why);
+}
+
+} // namespace engine
