@@ -61,7 +61,14 @@ std::string model_words(const residual_kind_fit& fit)
             ", nugget " + percent(m.covariance.nugget) + " of the variance, tapered to nothing at " +
             fixed_text(m.covariance.taper_km, 0) + " km";
     }
-    if (m.coast_km > 0) t += "; coast term, scale " + fixed_text(m.coast_km, 0) + " km";
+    if (m.coast_km > 0) {
+        t += "; coast term, scale " + fixed_text(m.coast_km, 0) + " km";
+        std::string held;
+        for (int month = 1; month <= months; ++month)
+            if (fit.lapse_held[static_cast<std::size_t>(month)])
+                held += (held.empty() ? "" : ", ") + std::string(month_tags[static_cast<std::size_t>(month - 1)]);
+        if (!held.empty()) t += ", the lapse rate with it held at the bound in " + held;
+    }
     if (m.covariance.nugget < 1) t += "; calibration exponent " + fixed_text(m.calibration, 2);
     t += " (" + std::to_string(fit.folds_with_coast) + " of " + std::to_string(fit.folds) + " folds took a coast term)";
     return t;
@@ -112,7 +119,12 @@ std::string refined_text(const all_area_fits& fits, const all_residual_fits& ref
     t += "- **Coast term.** The distance to the sea (the edges of the state outlines in `ne_states.txt` that face "
          "it) enters as exp(−d / scale), flat beyond three scales, fitted together with the surface's own terms (a "
          "coast term fitted to the residuals alone would miss what the surface's terms already took of it); the "
-         "refitted surface less the surface is the drift that kriging then works around. Scales of ";
+         "refitted surface less the surface is the drift that kriging then works around. The surface with its "
+         "drift must cool with height as the surfaces must, by 0.2 to 1.0 °C per 100 m at every rain gauge of the "
+         "area's states in every month: where the refit would pass that bound, its altitude coefficient is held at "
+         "the bound it passes and the other terms are fitted with it (the least-squares fit within the bound; a "
+         "coast term whose surface's lapse rate changes across the area and passes the bound would be left out). "
+         "Scales of ";
     for (std::size_t i = 1; i < coast_scales.size(); ++i)
         t += fixed_text(coast_scales[i], 0) + (i + 2 < coast_scales.size()   ? ", "
                                                : i + 1 < coast_scales.size() ? " and "

@@ -107,6 +107,27 @@ bool plausible_lapse(const raw_coefficients& c, const std::vector<position>& pla
     });
 }
 
+std::optional<surface_with_term> fit_surface_with_plausible_lapse(const std::vector<sample>& samples,
+                                                                  const surface_form& form, const scaling& scale,
+                                                                  double lapse, const std::vector<double>& extra,
+                                                                  const std::vector<position>& places, bool* held)
+{
+    if (held) *held = false;
+    // c4 alone: the lapse rate is the same everywhere.
+    constexpr term_set altitude = 1U << 3;
+    constexpr term_set varying_lapse = (1U << 6) | (1U << 8) | (1U << 9); // alt², lon·alt, lat·alt
+    const auto free = fit_surface_with(samples, form, scale, lapse, extra);
+    if (!free || places.empty() || plausible_lapse(free->surface, places)) return free;
+    if (form.given_lapse || (form.terms & varying_lapse)) return std::nullopt;
+    // The squared error is convex in c4 once the other terms are fitted to each c4, so over the
+    // bound it is least at the end the free c4 lies beyond.
+    surface_form bound = form;
+    bound.terms = static_cast<term_set>(form.terms & ~altitude);
+    bound.given_lapse = true;
+    if (held) *held = true;
+    return fit_surface_with(samples, bound, scale, std::clamp(free->surface[4], steepest_lapse, gentlest_lapse), extra);
+}
+
 double root_mean_square(const std::vector<double>& errors)
 {
     double sum = 0;

@@ -47,6 +47,18 @@ std::optional<double> regional_lapse(const std::vector<sample>& region);
 /// True when the surface's lapse rate lies between steepest_lapse and gentlest_lapse at every place.
 bool plausible_lapse(const raw_coefficients& c, const std::vector<position>& places);
 
+/// fit_surface_with, the lapse rate held within the plausible one at every place as the surfaces'
+/// must be (no check when places is empty). Where the free fit's lapse rate crosses the bound, the
+/// fit is the least-squares one within it: the lapse rate at the bound it crosses, the other terms
+/// fitted with it. A form whose lapse rate changes across the area (alt², lon·alt, lat·alt), or
+/// whose lapse rate is given, is not held: such a fit that crosses the bound is none. held, when
+/// given, says whether the lapse rate was held.
+std::optional<surface_with_term> fit_surface_with_plausible_lapse(const std::vector<sample>& samples,
+                                                                  const surface_form& form, const scaling& scale,
+                                                                  double lapse, const std::vector<double>& extra,
+                                                                  const std::vector<position>& places,
+                                                                  bool* held = nullptr);
+
 /// Root mean square of errors; 0 for none.
 double root_mean_square(const std::vector<double>& errors);
 

@@ -59,6 +59,7 @@ struct drift_fit
     bool usable = true;  ///< false when the surface and the coast term cannot be fitted together
     std::array<raw_coefficients, months + 1> surface{}; ///< the surface's change by month
     std::array<double, months + 1> coast{};             ///< the coast term's coefficient by month
+    std::array<bool, months + 1> held{};                ///< months whose lapse rate is held at the bound
     std::vector<std::array<double, months + 1>> left;   ///< residual − drift; NaN where absent
     /// refit[i][m]: with station i's surface (and drift) of month m refitted without it, normal −
     /// that fit at every station (NaN where absent); empty when i is not scored, has no normal in
@@ -134,17 +135,21 @@ drift_fit make_drift(const area_kind_input& input, const fit_surfaces& fit, cons
                 terms.push_back(scale_km > 0 ? engine::coast_term(t.coast_km[index.at(s.station)], scale_km) : 0);
             return terms;
         };
-        // The fit of samples: the surface alone, or together with the coast term.
-        const auto fit_of = [&](const std::vector<sample>& list) -> std::optional<surface_with_term> {
+        // The fit of samples: the surface alone, or together with the coast term. The surface
+        // with its drift is what the refined estimate gives near the stations, so its lapse rate
+        // is held within the bound the surfaces' is.
+        const auto fit_of = [&](const std::vector<sample>& list,
+                                bool* held = nullptr) -> std::optional<surface_with_term> {
             if (scale_km == 0) {
                 const auto c = fit_surface(list, fit.form, input.scale, lapse);
                 if (!c) return std::nullopt;
                 return surface_with_term{*c, 0};
             }
-            return fit_surface_with(list, fit.form, input.scale, lapse, term_of(list));
+            return fit_surface_with_plausible_lapse(list, fit.form, input.scale, lapse, term_of(list),
+                                                    input.check_places, held);
         };
         if (scale_km > 0) {
-            const auto joint = fit_of(samples);
+            const auto joint = fit_of(samples, &d.held[m]);
             if (!joint) {
                 d.usable = false;
                 return d;
@@ -166,7 +171,15 @@ drift_fit make_drift(const area_kind_input& input, const fit_surfaces& fit, cons
         for (const sample& s : samples) {
             if (!s.scored) continue;
             const auto c = fit_of(without(samples, s.station));
-            if (!c) continue;
+            if (!c) {
+                // A coast term that cannot be refitted without every station is not compared:
+                // the stations it misses would count for it.
+                if (scale_km > 0) {
+                    d.usable = false;
+                    return d;
+                }
+                continue;
+            }
             std::vector<double>& r = d.refit[index.at(s.station)][m];
             r.assign(n, missing);
             for (std::size_t j = 0; j < samples.size(); ++j)
@@ -590,6 +603,8 @@ residual_kind_fit fit_residual_kind(const area_kind_input& input, const area_kin
     for (std::size_t m = 1; m <= months; ++m) shipped[m] = fit.month[m].coefficients;
     const training_set all = make_training(input, {-1, &shipped, fit.form, &fit.lapse}, distance);
     result.model = choose_model(input, all, surface_error_without(fit, -1));
+    for (const drift_fit& drift : all.drifts)
+        if (result.model.coast_km > 0 && drift.scale_km == result.model.coast_km) result.lapse_held = drift.held;
 
     // Each area station left out of everything: its surfaces (the fold's), the residuals, the
     // covariance and the coast term; the fold's model then estimates it.

@@ -63,6 +63,9 @@ struct residual_kind_fit
     std::array<refined_cv, months + 1> month; ///< 1..12; element 0 unused
     int folds = 0;                            ///< stations left out in turn
     int folds_with_coast = 0;                 ///< folds that took the coast term
+    /// Months 1..12 whose surface with the coast term has its lapse rate held at the plausible
+    /// bound (fit_surface_with_plausible_lapse).
+    std::array<bool, months + 1> lapse_held{};
 };
 
 /// The residual model of the shipped fit of input and its nested cross-validation, over the coast

@@ -3,6 +3,7 @@
 // seams that is the surface far from every station.
 #include "engine/refined/refined_estimate.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,7 @@
 #include "engine/model/altitude_suggestion.h"
 #include "engine/model/coefficients.h"
 #include "engine/model/fit_quality.h"
+#include "engine/model/locations.h"
 #include "engine/refined/residual_model.h"
 #include "engine/text/errors.h"
 
@@ -250,6 +252,48 @@ TEST_P(ShippedRefinedEstimate, IsTheSurfaceBeyond300KmOfEveryStation)
                 }
         }
     EXPECT_GT(far, 100) << "places far from every station were tried";
+}
+
+// At every rain gauge of the area's station file, on the Borborema, the Baturité, the Chapada
+// Diamantina and at Teresina, the refined estimate cools with height by 0.2 to 1.0 °C per 100 m in
+// every kind and month between any two altitudes of a place: the bound the surfaces' lapse rate keeps.
+TEST_P(ShippedRefinedEstimate, CoolsWithHeightWithinTheSurfacesBound)
+{
+    const int area = GetParam();
+    const auto models = engine::read_residual_models(data() / engine::residual_model_file_name);
+    const engine::refined_area refined(models, area);
+    const auto surface = engine::arrange_by_month(
+        engine::load_coefficients(data(), engine::area_table[static_cast<std::size_t>(area)].code));
+    engine::app_state state;
+    engine::init_app_state(state, data());
+    engine::read_station_list(state, engine::area_table[static_cast<std::size_t>(area)].station_file);
+    std::vector<engine::geo_point> places{{-36.0, -7.3}, {-38.95, -4.27}, {-42.8, -5.1}, {-41.0, -12.5}};
+    for (int i = 1; i <= state.locations.count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        places.push_back({state.locations.lon[at], state.locations.lat[at]});
+    }
+    constexpr std::array<std::pair<double, double>, 4> heights{{{0, 300}, {300, 1000}, {0, 1100}, {1000, 2000}}};
+    double steepest = 0, gentlest = -1;
+    for (const engine::geo_point& p : places)
+        for (const auto& [low, high] : heights) {
+            engine::place_estimates below = engine::estimate_place(surface, p.lon, p.lat, low);
+            engine::place_estimates above = engine::estimate_place(surface, p.lon, p.lat, high);
+            refined.refine(below, nullptr, p.lon, p.lat, low);
+            refined.refine(above, nullptr, p.lon, p.lat, high);
+            for (std::size_t k = 1; k <= 3; ++k)
+                for (std::size_t m = 1; m <= 12; ++m) {
+                    const double per_100m = (above[k][m] - below[k][m]) / (high - low) * 100;
+                    steepest = std::min(steepest, per_100m);
+                    gentlest = std::max(gentlest, per_100m);
+                    ASSERT_GE(per_100m, -1.0 - 1e-9) << p.lon << ", " << p.lat << " from " << low << " to " << high
+                                                     << " m, kind " << k << ", month " << m;
+                    ASSERT_LE(per_100m, -0.2 + 1e-9) << p.lon << ", " << p.lat << " from " << low << " to " << high
+                                                     << " m, kind " << k << ", month " << m;
+                }
+        }
+    RecordProperty("steepest_per_100m", std::to_string(steepest));
+    RecordProperty("gentlest_per_100m", std::to_string(gentlest));
+    EXPECT_GT(places.size(), 100u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, ShippedRefinedEstimate, testing::Values(1, 2, 3),

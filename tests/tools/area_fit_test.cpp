@@ -96,6 +96,75 @@ TEST(PlausibleLapse, BetweenATenthAndAFiftiethOfADegreePerMetre)
     EXPECT_FALSE(plausible_lapse(c, {{-30, -5, 0}, {-45, -5, 0}})) << "every place must pass";
 }
 
+// The samples of made_up_observations cooling with height at lapse (°C per metre) and warmed by
+// 0.8 °C times extra, a term of each station's own.
+std::vector<sample> lapsing_samples(double lapse, std::vector<double>& extra)
+{
+    const auto input = gather_samples(1, 1, made_up_observations(false, 0.2), 0);
+    std::vector<sample> samples = input.month[1];
+    extra.clear();
+    for (sample& s : samples) {
+        extra.push_back(std::exp(-(s.place.lon + 38.5) * (s.place.lon + 38.5)));
+        s.value += (lapse + 0.0065) * s.place.alt + 0.8 * extra.back();
+    }
+    return samples;
+}
+
+double squared_error(const std::vector<sample>& samples, const std::vector<double>& extra, const surface_with_term& fit)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const position& p = samples[i].place;
+        const auto& c = fit.surface;
+        const double estimate = c[1] + c[2] * p.lon + c[3] * p.lat + c[4] * p.alt + fit.coefficient * extra[i];
+        sum += (estimate - samples[i].value) * (estimate - samples[i].value);
+    }
+    return sum;
+}
+
+TEST(FitSurfaceWithPlausibleLapse, HoldsTheLapseRateAtTheBoundTheFreeFitCrosses)
+{
+    const std::vector<position> places{{-45, -9, 0}, {-38, -4, 800}};
+    const auto scale = gather_samples(1, 1, made_up_observations(false, 0), 0).scale;
+    const struct
+    {
+        double lapse;   // of the made-up climate, °C per metre
+        double held;    // the fit's, NaN for the free fit's own
+        term_set terms; // of the form
+    } cases[] = {
+        {-0.006, NAN, 0xF},             // plausible: the free fit
+        {-0.013, steepest_lapse, 0xF},  // steeper than the dry adiabatic: held at -1 °C per 100 m
+        {0.001, gentlest_lapse, 0xF},   // warming with height: held at -0.2 °C per 100 m
+        {-0.013, NAN, 0xF | (1U << 8)}, // a rate that changes across the area is not held: none
+    };
+    for (const auto& c : cases) {
+        std::vector<double> extra;
+        const std::vector<sample> samples = lapsing_samples(c.lapse, extra);
+        const surface_form form{c.terms, 0};
+        const auto free = fit_surface_with(samples, form, scale, 0, extra);
+        ASSERT_TRUE(free);
+        EXPECT_TRUE(fit_surface_with_plausible_lapse(samples, form, scale, 0, extra, {})) << "no places, no check";
+        const auto fit = fit_surface_with_plausible_lapse(samples, form, scale, 0, extra, places);
+        if (c.terms != 0xF) {
+            EXPECT_FALSE(fit) << c.lapse;
+            continue;
+        }
+        ASSERT_TRUE(fit) << c.lapse;
+        EXPECT_TRUE(plausible_lapse(fit->surface, places)) << c.lapse;
+        if (std::isnan(c.held)) {
+            EXPECT_EQ(fit->surface, free->surface);
+            continue;
+        }
+        EXPECT_FALSE(plausible_lapse(free->surface, places)) << c.lapse;
+        EXPECT_DOUBLE_EQ(fit->surface[4], c.held) << c.lapse;
+        // The least squared error within the bound: any other plausible rate fits worse.
+        const double inside = c.held == steepest_lapse ? c.held + 0.0005 : c.held - 0.0005;
+        const auto other = fit_surface_with(samples, {0x7, 0, true}, scale, inside, extra);
+        ASSERT_TRUE(other);
+        EXPECT_LT(squared_error(samples, extra, *fit), squared_error(samples, extra, *other)) << c.lapse;
+    }
+}
+
 TEST(SelectForm, KeepsACurveThatPaysItsWayAndDropsOneThatDoesNot)
 {
     const std::vector<surface_form> candidates{{0xF, 0, false}, {0x1F, 0, false}}; // linear; linear + lon²

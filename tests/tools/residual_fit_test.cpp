@@ -101,6 +101,51 @@ TEST(ResidualFit, TakesACoastTermWhereTheSeaCoolsTheStations)
         EXPECT_LT(refined.model.drift_coast[static_cast<std::size_t>(month)], -1) << "cooler at the coast";
 }
 
+TEST(ResidualFit, HoldsTheSurfaceWithItsCoastTermWithinThePlausibleLapseRate)
+{
+    // The climate cools by 1.05 °C per 100 m and the sea along 37° W cools the maximum by 2 °C at
+    // the coast, where the stations stand low: the surface alone takes the coast's cooling for a
+    // gentler lapse rate, the surface refitted with the coast term would take the true one.
+    const std::vector<std::vector<engine::geo_point>> coast{{{-37.0, -9.0}, {-37.0, -4.0}}};
+    std::array<std::vector<observation>, months + 1> all;
+    for (int month = 1; month <= months; ++month)
+        for (int i = 0, n = 0; i < 6; ++i)
+            for (int j = 0; j < 5; ++j, ++n) {
+                observation o;
+                o.code = "A" + std::to_string(100 + n);
+                o.area = 1;
+                const double alt = i == 5 ? 20 + 10.0 * j : 200 + 60.0 * ((i * 7 + j * 3) % 7);
+                o.place = {-40 + 0.55 * i, -8 + 0.65 * j, alt};
+                const double km = (o.place.lon + 37) * -111.2 * std::cos(o.place.lat * 3.14159265358979 / 180);
+                o.value = 30 - 0.0105 * o.place.alt - 2.0 * std::exp(-km / 50) + own_noise(n) / 4;
+                all[static_cast<std::size_t>(month)].push_back(o);
+            }
+    area_kind_input input = gather_samples(1, 2, all, 0);
+    const area_kind_fit surface = fit_area_kind(input, {{0xF, 0}});
+    for (const sample& s : input.month[1]) input.check_places.push_back(s.place);
+    ASSERT_TRUE(plausible_lapse(surface.month[1].coefficients, input.check_places)) << "the fixture's premise";
+
+    const auto with_drift = [&surface](const residual_kind_fit& fit, int month) {
+        const auto m = static_cast<std::size_t>(month);
+        raw_coefficients c = surface.month[m].coefficients;
+        for (std::size_t k = 1; k <= model_terms; ++k) c[k] += fit.model.drift_surface[m][k];
+        return c;
+    };
+    area_kind_input unchecked = input;
+    unchecked.check_places.clear();
+    const residual_kind_fit free = fit_residual_kind(unchecked, surface, coast);
+    ASSERT_GT(free.model.coast_km, 0);
+    EXPECT_LT(with_drift(free, 1)[4], steepest_lapse) << "unchecked, the drift steepens it too far";
+
+    const residual_kind_fit held = fit_residual_kind(input, surface, coast);
+    ASSERT_GT(held.model.coast_km, 0) << "the coast term stays, held";
+    for (int month = 1; month <= months; ++month) {
+        const raw_coefficients c = with_drift(held, month);
+        EXPECT_TRUE(plausible_lapse(c, input.check_places)) << month;
+        EXPECT_DOUBLE_EQ(c[4], steepest_lapse) << month;
+    }
+}
+
 using ResidualModelText = tool_test::temp_dir_test;
 
 TEST_F(ResidualModelText, ReadsBackThroughTheProgramsReader)
