@@ -6,10 +6,9 @@
 // Input: the whole of it is the file read (ruzerur-cli pontos FILE), from memory: read once in the
 // blocks a file is read in, once in blocks of a few bytes (their size told by the input's length),
 // so that any input is larger than every buffer of the reader but the longest line's, and both
-// reads must give the same places and the same error. Every place read
-// without a problem must be one the program's runs take: coordinates finite and on the Earth, an
-// altitude in range when given, a name that is UTF-8 without a control character and of at most
-// 1,000 characters. Every place, with a problem or not, holds as many UTF-8 columns as the input
+// reads must give the same places and the same error. Every place read without a problem must be
+// one the program's runs take: coordinates finite and on the Earth, an altitude in range when
+// given, a name that is UTF-8 without a control character and of at most 1,000 characters. Every place, with a problem or not, holds as many UTF-8 columns as the input
 // names, and its problem is one printable line; lines never go back and never pass the input's
 // (counted in the input's own bytes: UTF-16 lines end where the bytes say). Only the command
 // line's own error may end the read, with a message of one line that names the input, holding no
