@@ -24,11 +24,12 @@ struct option_info
     bool points, stations, series;
 };
 
-constexpr std::array<option_info, 22> known_options{{
+constexpr std::array<option_info, 23> known_options{{
     {"--area", true, true, true, true},
     {"--mes", true, true, true, false},
     {"--formato", true, true, true, true},
     {"--virgula", false, true, true, true},
+    {"--ponto", false, true, true, true},
     {"--saida", true, true, true, true},
     {"--estrito", false, true, false, true},
     {"--so-estimativas", false, true, false, true},
@@ -44,7 +45,7 @@ constexpr std::array<option_info, 22> known_options{{
     {"--help", false, true, true, true},
     {"-h", false, true, true, true},
     {"--version", false, true, true, true},
-    {"--dem", true, false, false, false}, // these three: grade's alone (grid_options), which takes
+    {"--dem", true, false, false, false},   // these three: grade's alone (grid_options), which takes
     {"--passo", true, false, false, false}, // --estimativa too
     {"--tipo", true, false, false, false},
 }};
@@ -153,6 +154,8 @@ void apply(options& o, std::string_view name, const std::string& value)
                               " não é relatorio, csv, tsv nem geojson");
     } else if (name == "--virgula") {
         o.decimal_comma = true;
+    } else if (name == "--ponto") {
+        o.decimal_point = true;
     } else if (name == "--saida") {
         if (value.empty()) throw usage_error("--saida: falta o nome do arquivo");
         o.output = value;
@@ -245,10 +248,15 @@ void check_command(const options& o, const std::vector<std::string_view>& given,
     }
     if (o.format == output_format::geojson && o.what != command::points)
         throw usage_error("--formato geojson vale para pontos");
-    if (o.decimal_comma && o.format == output_format::report)
-        throw usage_error("--virgula vale para os formatos csv e tsv; o relatório usa sempre o ponto decimal");
-    if (o.decimal_comma && o.format == output_format::geojson)
-        throw usage_error("--virgula vale para os formatos csv e tsv; o GeoJSON usa sempre o ponto decimal");
+    if (o.decimal_comma && o.decimal_point) throw usage_error("--virgula e --ponto não valem juntas: escolha uma");
+    for (const std::string_view option : {"--virgula", "--ponto"}) {
+        if (has(option) && o.format == output_format::report)
+            throw usage_error(std::string(option) +
+                              " vale para os formatos csv e tsv; o relatório usa sempre o ponto decimal");
+        if (has(option) && o.format == output_format::geojson)
+            throw usage_error(std::string(option) +
+                              " vale para os formatos csv e tsv; o GeoJSON usa sempre o ponto decimal");
+    }
     if (o.format == output_format::report) {
         // The report is the program's, byte for byte: its values and nothing beside them.
         for (const std::string_view option : {"--erro", "--indices", "--so-estimativas"})
@@ -260,10 +268,11 @@ void check_command(const options& o, const std::vector<std::string_view>& given,
 
 } // namespace
 
-engine::csv_style options::table_style() const
+engine::csv_style options::table_style(char input_separator) const
 {
-    if (format == output_format::tsv) return {'\t', decimal_comma, false};
-    return decimal_comma ? engine::semicolon_csv : engine::comma_csv;
+    const bool comma = decimal_comma || (!decimal_point && input_separator == ';');
+    if (format == output_format::tsv) return {'\t', comma, false};
+    return comma ? engine::semicolon_csv : engine::comma_csv;
 }
 
 options parse_options(const std::vector<std::string>& args)
@@ -355,6 +364,11 @@ std::string help_text()
            "                     uma linha por local; geojson: um ponto por local (pontos)\n"
            "  --virgula          vírgula decimal; no csv, ';' como separador e a marca\n"
            "                     UTF-8 no início (o tsv mantém a tabulação)\n"
+           "  --ponto            ponto decimal; no csv, ',' como separador. Sem uma\n"
+           "                     nem outra, a tabela de saída segue a de entrada: uma\n"
+           "                     tabela com ';' (a das planilhas em português) sai com\n"
+           "                     ';' e vírgula decimal, as demais com ',' e ponto; os\n"
+           "                     números das colunas mantidas seguem a saída\n"
            "  --saida ARQUIVO    escreve em ARQUIVO, por inteiro ou nada, em vez da\n"
            "                     saída padrão\n"
            "  --estrito          para no primeiro local sem estimativa (saída 1); sem\n"

@@ -26,7 +26,8 @@ struct options
     int area = 0;            ///< 1..3, or 0 for auto (the area whose states hold the place)
     int month = 0;           ///< 1..12, or 0 for all months
     output_format format = output_format::csv;
-    bool decimal_comma = false;
+    bool decimal_comma = false; ///< --virgula: a decimal comma (and ';' in a CSV) whatever the input
+    bool decimal_point = false; ///< --ponto: a decimal point (and ',' in a CSV) whatever the input
     std::string output = "-"; ///< "-" for standard output
 
     // pontos and serie ARQUIVO: what becomes of a place that cannot be estimated, and the columns.
@@ -47,8 +48,11 @@ struct options
     std::optional<double> step;
     int kind = 0;
 
-    /// The table style the options ask for (csv or tsv, decimal point or comma).
-    engine::csv_style table_style() const;
+    /// The table style the options ask for (csv or tsv, decimal point or comma). Without --virgula
+    /// or --ponto, the decimal mark is that of the input table, told by its separator
+    /// (input_separator, 0 for none): a decimal comma for a table separated by ';', what
+    /// spreadsheets write where the comma is the decimal mark (Brazil), the point for any other.
+    engine::csv_style table_style(char input_separator = 0) const;
 };
 
 /// Reads the arguments after the program's name. @throws usage_error naming what is wrong.

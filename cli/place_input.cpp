@@ -184,7 +184,11 @@ std::string header_key(std::string_view text)
 }
 
 place_input::place_input(const std::string& path, const column_choice& chosen)
-    : m_lines(std::make_unique<line_source>(path))
+    : place_input(std::make_unique<line_source>(path), chosen)
+{
+}
+
+place_input::place_input(std::unique_ptr<line_source> lines, const column_choice& chosen) : m_lines(std::move(lines))
 {
     start(chosen);
 }
@@ -199,6 +203,11 @@ const std::string& place_input::name() const
 long long place_input::line() const
 {
     return m_lines->number();
+}
+
+engine::decimal_mark place_input::decimal_mark() const
+{
+    return m_layout == layout::table ? decimal_mark_of(m_separator) : engine::decimal_mark::point;
 }
 
 void place_input::fail(const std::string& what) const
@@ -234,7 +243,8 @@ void place_input::start(const column_choice& chosen)
     m_column_names = {"lon", "lat", "alt", "nome"};
     m_line = first;
     m_pos = 0;
-    const double count = point_number("a contagem de locais");
+    std::string count_text;
+    const double count = point_number("a contagem de locais", count_text);
     if (!m_problem.empty()) fail(m_problem);
     if (count < 0 || count != std::floor(count) || count > largest_count)
         fail("a contagem de locais deve ser um número inteiro de 0 em diante, encontrado " +
@@ -307,10 +317,12 @@ std::string_view place_input::as_utf8(std::string_view text, std::string& conver
 
 // ---- The program's point file, in its list syntax -------------------------------------------
 
-// The next item as a number: blank lines before it are skipped; the item ends at a blank or the
-// line end, and blanks after it up to the line end go with it. An item that is no number makes
-// the place's problem (and 0 is returned); the end of the input before the item fails the read.
-double place_input::point_number(const char* what)
+// The next item of a place, as written: blank lines before it are skipped; the item ends at a
+// blank or the line end, and blanks after it up to the line end go with it. An item that does not
+// begin like a number is not taken (empty is returned): it makes the place's problem, and it and
+// what follows it on its line are left for the name. The end of the input before the item fails
+// the read.
+std::string_view place_input::point_item(const char* what)
 {
     for (;;) {
         while (m_pos < m_line.size() && is_blank(m_line[m_pos])) ++m_pos;
@@ -322,18 +334,30 @@ double place_input::point_number(const char* what)
         }
         m_pos = 0;
     }
-    if (!m_problem.empty()) return 0; // the place is lost already: its line is skipped below
-    const std::size_t start = m_pos;
+    m_line_consumed = false;
     if (!starts_number(m_line[m_pos])) {
-        m_problem = "esperava " + std::string(what) + ", encontrado " + cli::quoted(trimmed(m_line.substr(m_pos)));
-        return 0;
+        if (m_problem.empty())
+            m_problem = "esperava " + std::string(what) + ", encontrado " + cli::quoted(trimmed(m_line.substr(m_pos)));
+        return {};
     }
+    const std::size_t start = m_pos;
     while (m_pos < m_line.size() && !is_blank(m_line[m_pos])) ++m_pos;
-    const std::string_view token = m_line.substr(start, m_pos - start);
-    const auto value = engine::parse_number(token);
-    if (!value) m_problem = std::string(what) + " não é um número: " + cli::quoted(token);
+    const std::string_view item = m_line.substr(start, m_pos - start);
     while (m_pos < m_line.size() && is_blank(m_line[m_pos])) ++m_pos;
     m_line_consumed = m_pos == m_line.size();
+    return item;
+}
+
+// The next item as a number, its text (UTF-8) kept in text: an item that is no number makes the
+// place's problem, unless it has one already, and 0 is returned.
+double place_input::point_number(const char* what, std::string& text)
+{
+    const std::string_view item = point_item(what);
+    std::string converted;
+    text.assign(as_utf8(item, converted));
+    if (item.empty() || !m_problem.empty()) return 0;
+    const auto value = engine::parse_number(item);
+    if (!value) m_problem = std::string(what) + " não é um número: " + cli::quoted(item);
     return value.value_or(0);
 }
 
@@ -353,45 +377,19 @@ std::string_view place_input::point_name()
 bool place_input::next_point(input_place& place)
 {
     if (m_read == m_count) return false; // whatever follows the promised places is not read
-    const auto number = [&](const char* what, std::string_view& text) {
-        const bool had_problem = !m_problem.empty();
-        const double value = point_number(what);
-        if (!had_problem && m_problem.empty()) {
-            std::size_t end = m_pos;
-            while (end > 0 && is_blank(m_line[end - 1])) --end;
-            std::size_t begin = end;
-            while (begin > 0 && !is_blank(m_line[begin - 1])) --begin;
-            text = m_line.substr(begin, end - begin);
-        }
-        return value;
-    };
-    // The items are kept as they stood: a record may go on over several lines, and the lines read
-    // after an item may move it in the reader's buffer.
-    std::array<std::string_view, 3> texts;
-    place.lon = number("a longitude", texts[0]);
-    m_point_texts[0].assign(texts[0]);
-    place.lat = number("a latitude", texts[1]);
-    m_point_texts[1].assign(texts[1]);
+    // The items are kept as they stood, whether they are numbers or not (a place that cannot be
+    // estimated keeps its fields, as a table's row does): a record may go on over several lines,
+    // and the lines read after an item may move it in the reader's buffer.
+    place.lon = point_number("a longitude", m_point_texts[0]);
+    place.lat = point_number("a latitude", m_point_texts[1]);
     place.located = m_problem.empty();
-    place.alt = number("a altitude", texts[2]);
-    m_point_texts[2].assign(texts[2]);
+    place.alt = point_number("a altitude", m_point_texts[2]);
     place.lon_text = m_point_texts[0];
     place.lat_text = m_point_texts[1];
     place.alt_text = m_point_texts[2];
-    std::string_view name;
-    if (m_problem.empty()) {
-        name = point_name();
-    } else {
-        // A place that is no place: the rest of its line goes with it, and the next place starts
-        // on the next line.
-        m_pos = m_line.size();
-        m_line_consumed = false;
-    }
     std::string converted;
-    const std::string_view utf8 = as_utf8(name, converted);
-    m_place_name.assign(utf8);
+    m_place_name.assign(as_utf8(point_name(), converted));
     place.name = m_place_name;
-    // The converted texts of the numbers are ASCII when they are numbers at all.
     m_fields = {place.lon_text, place.lat_text, place.alt_text, place.name};
     place.columns = m_fields;
     place.line = line();
@@ -462,7 +460,17 @@ void place_input::read_header(std::string_view header, const column_choice& chos
                          "ou x) e de latitude (lat, latitude ou y); falta ") +
              (!lon && !lat ? "a longitude e a latitude" : !lon ? "a longitude" : "a latitude") + " em " +
              cli::quoted(trimmed(header)) + " (dê os nomes com --colunas lon=...,lat=...)");
-    if (lon && lat && m_lon == m_lat) fail("--colunas: a longitude e a latitude são a mesma coluna");
+    // A column has one role: the altitude taken from the longitude's column would be estimated
+    // without a word.
+    const std::array<std::pair<const char*, const std::size_t*>, 4> roles{{{"a longitude", &m_lon},
+                                                                           {"a latitude", &m_lat},
+                                                                           {"a altitude", m_has_alt ? &m_alt : nullptr},
+                                                                           {"o nome", m_has_name ? &m_name : nullptr}}};
+    for (std::size_t i = 0; i < roles.size(); ++i)
+        for (std::size_t j = i + 1; j < roles.size(); ++j)
+            if (roles[i].second && roles[j].second && *roles[i].second == *roles[j].second)
+                fail(std::string("--colunas: ") + roles[i].first + " e " + roles[j].first + " são a mesma coluna, " +
+                     cli::quoted(m_column_names[*roles[i].second]));
 }
 
 // A coordinate of a row: empty, or no number, makes the place's problem.

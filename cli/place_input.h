@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/text.h"
+
 namespace cli {
 
 /// One place as read; the views stay valid until the next read.
@@ -56,6 +58,8 @@ public:
     /// Opens path, or standard input for "-". @throws input_error when it cannot be read, is empty,
     /// or its header lacks a longitude or latitude column (or one chosen does not exist).
     explicit place_input(const std::string& path, const column_choice& chosen = {});
+    /// The same, from lines of any source (bytes in memory among them).
+    explicit place_input(std::unique_ptr<line_source> lines, const column_choice& chosen = {});
     ~place_input();
     place_input(const place_input&) = delete;
     place_input& operator=(const place_input&) = delete;
@@ -78,6 +82,13 @@ public:
     /// True when the input is a table whose first line holds numbers, not names.
     bool headerless() const { return m_headerless; }
 
+    /// The separator of a table's fields (',', ';' or tab); 0 for the program's point file.
+    char separator() const { return m_layout == layout::table ? m_separator : 0; }
+
+    /// How the input's numbers may write their decimals: a table whose fields are not kept apart by
+    /// commas may use a decimal comma.
+    engine::decimal_mark decimal_mark() const;
+
 private:
     enum class layout { unknown, point_file, table };
 
@@ -86,7 +97,8 @@ private:
     bool next_row(input_place& place);
     void read_header(std::string_view header, const column_choice& chosen);
     void take_headerless(std::string_view first);
-    double point_number(const char* what);
+    std::string_view point_item(const char* what);
+    double point_number(const char* what, std::string& text);
     std::string_view point_name();
     void read_coordinates(input_place& place);
     std::string_view multiline_record(std::string_view first);

@@ -224,7 +224,7 @@ public:
 
     void table()
     {
-        const csv_rows rows(m_options, m_input.column_names(), suggested_origin());
+        const csv_rows rows(m_options, m_input, suggested_origin());
         rows.points_header(m_output.buffer());
         input_place p;
         resolved_place r;
@@ -354,7 +354,7 @@ public:
     void table()
     {
         // The series suggests no altitude origin of its own: the same words as pontos.
-        const csv_rows rows(m_options, m_input.column_names(), std::string(m_places.suggested_origin()));
+        const csv_rows rows(m_options, m_input, std::string(m_places.suggested_origin()));
         rows.series_header(m_output.buffer());
         input_place p;
         resolved_place r;

@@ -2,7 +2,6 @@
 #include "cli/table_rows.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/reports/estimate_csv.h"
 #include "engine/text/text.h"
@@ -15,13 +14,6 @@ namespace {
 constexpr std::string_view kept_place_columns[] = {"area", "uf", "alt_usada", "alt_origem"};
 constexpr std::string_view own_place_columns[] = {"nome", "lon", "lat", "alt", "area", "uf", "alt_origem"};
 constexpr std::string_view series_columns[] = {"ano", "mes", "tmed", "tmax", "tmin"};
-
-// The altitude used, as a text: as given, or the suggestion in whole metres.
-std::string altitude_text(const input_place& p, const resolved_place& r)
-{
-    if (r.alt_suggested) return std::to_string(std::lround(r.alt));
-    return std::string(p.alt_text);
-}
 
 std::string_view origin_text(const resolved_place& r, const std::string& suggested)
 {
@@ -79,10 +71,38 @@ std::vector<double> indices_values(const engine::agro_indices& x)
 
 // ---- CSV and TSV ------------------------------------------------------------------------------
 
-csv_rows::csv_rows(const options& o, const std::vector<std::string>& input_columns, std::string suggested_origin)
-    : m_options(o), m_style(o.table_style()), m_input_columns(input_columns),
-      m_suggested_origin(std::move(suggested_origin))
+csv_rows::csv_rows(const options& o, const place_input& input, std::string suggested_origin)
+    : m_options(o), m_style(o.table_style(input.separator())), m_input_mark(input.decimal_mark()),
+      m_input_columns(input.column_names()), m_suggested_origin(std::move(suggested_origin))
 {
+}
+
+// A field of the input in the output's form: a number written with the other decimal mark than the
+// table's gets the table's, so that a spreadsheet reads it as the same number as the estimates
+// beside it (in a decimal-point table "-4,225" would be text, or -4225); any other text stays as
+// it was written.
+void csv_rows::kept_text(std::string& out, std::string_view text) const
+{
+    const char mark = m_style.decimal_comma ? ',' : '.';
+    const char other = m_style.decimal_comma ? '.' : ',';
+    const auto at = text.find(other);
+    if (at == std::string_view::npos || !engine::parse_number(text, m_input_mark)) {
+        engine::append_csv_text(out, text, m_style);
+        return;
+    }
+    std::string number(text);
+    number[at] = mark;
+    engine::append_csv_text(out, number, m_style);
+}
+
+// The altitude used, as the program's number in the table's form (as given, or the suggestion in
+// whole metres: "1,5e3" given is 1500); the input's text where the place has no estimate.
+void csv_rows::altitude(std::string& out, const input_place& p, const resolved_place& r) const
+{
+    if (!r.problem.empty()) return kept_text(out, p.alt_text);
+    std::string number = engine::format_shortest(r.alt);
+    if (const auto point = number.find('.'); point != std::string::npos && m_style.decimal_comma) number[point] = ',';
+    out += number;
 }
 
 void csv_rows::place_header(std::string& out) const
@@ -109,14 +129,14 @@ void csv_rows::place_part(std::string& out, const input_place& p, const resolved
         engine::append_csv_text(out, p.name, m_style);
         for (const std::string_view coordinate : {p.lon_text, p.lat_text}) {
             out += sep;
-            engine::append_csv_text(out, coordinate, m_style);
+            kept_text(out, coordinate);
         }
         out += sep;
-        engine::append_csv_text(out, altitude_text(p, r), m_style);
+        altitude(out, p, r);
     } else {
         for (std::size_t i = 0; i < p.columns.size(); ++i) {
             if (i > 0) out += sep;
-            engine::append_csv_text(out, p.columns[i], m_style);
+            kept_text(out, p.columns[i]);
         }
     }
     out += sep;
@@ -125,7 +145,7 @@ void csv_rows::place_part(std::string& out, const input_place& p, const resolved
     engine::append_csv_text(out, r.uf, m_style);
     if (!m_options.estimates_only) {
         out += sep;
-        if (r.problem.empty()) engine::append_csv_text(out, altitude_text(p, r), m_style);
+        if (r.problem.empty()) altitude(out, p, r);
     }
     out += sep;
     out += origin_text(r, m_suggested_origin);

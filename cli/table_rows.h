@@ -36,8 +36,12 @@ struct series_values
 class csv_rows
 {
 public:
-    /// input_columns: the input's column names (place_input::column_names).
-    csv_rows(const options& o, const std::vector<std::string>& input_columns, std::string suggested_origin);
+    /// The style is the options' for the input (options::table_style), whose column names and
+    /// decimal mark the rows keep to.
+    csv_rows(const options& o, const place_input& input, std::string suggested_origin);
+
+    /// The table's style.
+    const engine::csv_style& style() const { return m_style; }
 
     /// The header of pontos (the byte-order mark first when the style has one).
     void points_header(std::string& out) const;
@@ -52,9 +56,12 @@ private:
     void place_header(std::string& out) const;
     void place_part(std::string& out, const input_place& p, const resolved_place& r) const;
     void warning_part(std::string& out, const resolved_place& r) const;
+    void kept_text(std::string& out, std::string_view text) const;
+    void altitude(std::string& out, const input_place& p, const resolved_place& r) const;
 
     const options& m_options;
     engine::csv_style m_style;
+    engine::decimal_mark m_input_mark;
     const std::vector<std::string>& m_input_columns;
     std::string m_suggested_origin;
 };

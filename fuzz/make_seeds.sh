@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # make_seeds.sh OUT: writes the seed inputs of every fuzz target into OUT/<target>/, from the
 # test fixtures (tests/data/), the data files shipped beside the program (data/) and a few
-# hand-written inputs. Each target's input format is described at the top of its source.
+# hand-written inputs, and into OUT/whole/<target>/ inputs too long to be fuzzed at speed, run
+# once each as they are. Each target's input format is described at the top of its source.
 set -euo pipefail
 out=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
 targets=(list_reader_fuzzer coefficients_fuzzer locations_fuzzer series_fuzzer place_input_fuzzer picture_fuzzer
     viewer_text_fuzzer fixed_format_fuzzer
     residual_model_fuzzer)
+rm -rf "${out:?}/whole"
 for t in "${targets[@]}"; do
     rm -rf "${out:?}/$t"
     mkdir -p "$out/$t"
@@ -15,6 +17,10 @@ done
 
 seed() { # seed TARGET NAME: stdin becomes OUT/TARGET/NAME
     cat >"$out/$1/$2"
+}
+seed_whole() { # seed_whole TARGET NAME: stdin becomes OUT/whole/TARGET/NAME
+    mkdir -p "$out/whole/$1"
+    cat >"$out/whole/$1/$2"
 }
 
 # --- Hand-written inputs -------------------------------------------------------------------------
@@ -109,6 +115,27 @@ printf 'lon,lat,alt,nome
 -44.28,-2.53,51,"Um
 -44.28,-2.53,51,x
 ' | seed place_input_fuzzer quotes_left_open
+# A spreadsheet's "Unicode text" larger than every buffer of the reader: once a crash, when the
+# first read was copied whole into the smaller buffer of the UTF-16 decoder. The target reads each
+# input a second time in blocks of a few bytes, so that these tables, with a character of two
+# UTF-16 units and names of three bytes a character in UTF-8 (and a lone surrogate last), pass
+# every buffer's edge but the longest line's. Beyond the fuzzed lengths, run whole: a table of 52,000 rows (3.5 MB, and more
+# than a line with a block after it once in UTF-8), the 12,000 rows that crashed, big-endian, one
+# line of 270,000 characters, and the byte-order mark before 2.2 MB of NUL bytes (a line too long).
+utf16() { # utf16 ENCODING PYTHON_EXPRESSION: the text of the expression in ENCODING, with its mark
+    python3 -c 'import sys; sys.stdout.buffer.write(("\ufeff" + eval(sys.argv[2])).encode(sys.argv[1], "surrogatepass"))' "$1" "$2"
+}
+utf16 utf-16-le '"nome\tlon\tlat\talt\r\n" + "Itaú – “Sertão” 🌡\t-36,53\t-7,38\t458\r\n" * 60' |
+    seed place_input_fuzzer utf16_table
+utf16 utf-16-be '"lon;lat;alt;nome\r\n" + "-37,28;-7,02;250;Patos 🌡\r\n" * 60 + "-37,28;-7,02;250;\ud800\r\n"' |
+    seed place_input_fuzzer utf16_big_endian_table_lone_surrogate
+utf16 utf-16-le '"nome\tlon\tlat\talt\r\n" + "Itaú – “Sertão”\t-36,53\t-7,38\t458\r\n" * 52000' |
+    seed_whole place_input_fuzzer utf16_over_every_buffer
+utf16 utf-16-le '"nome,lon,lat,alt\r\n" + "Patos,-37.28,-7.02,250\r\n" * 12000' | seed_whole place_input_fuzzer utf16_12000_rows
+utf16 utf-16-be '"lon;lat;alt;nome\r\n" + "-37,28;-7,02;250;Patos\r\n" * 20000' | seed_whole place_input_fuzzer utf16_big_endian
+utf16 utf-16-le '"lon,lat,alt,nome\r\n-37.28,-7.02,250," + "n" * 270000 + "\r\n"' |
+    seed_whole place_input_fuzzer utf16_line_of_270000_characters
+utf16 utf-16-le '"\0" * 1100000' | seed_whole place_input_fuzzer utf16_mark_then_nul_bytes
 # The spreadsheet forms: a header in other words, empty rows, no header, the fixtures' encodings.
 for fixture in linhas_vazias municipio sem_cabecalho utf16 windows1252 colunas_mantidas lote contorno outras_colunas; do
     seed place_input_fuzzer "planilha_$fixture" <"$root/tests/data/cli/$fixture.csv"
@@ -235,5 +262,6 @@ for file in "$root"/tests/data/expected/*.txt; do
 done
 
 for t in "${targets[@]}"; do
-    echo "$t: $(find "$out/$t" -type f | wc -l) seeds"
+    whole=$([ -d "$out/whole/$t" ] && find "$out/whole/$t" -type f | wc -l || echo 0)
+    echo "$t: $(find "$out/$t" -type f | wc -l) seeds, $whole run whole"
 done

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # run_fuzzers.sh [SECONDS] [BUILD_DIR]: runs every fuzz target for SECONDS (default 30) one after
 # the other, from the seeds of make_seeds.sh and the corpus kept in BUILD_DIR (default
-# build-fuzz, configured with -DRUZERUR_FUZZ=ON and built with "--target fuzzers"). Prints the
-# executions of each target and their total; exits non-zero when a target crashed, hung, ran out
-# of memory or got a sanitizer report, leaving the input in BUILD_DIR/fuzz-artifacts/TARGET/.
+# build-fuzz, configured with -DRUZERUR_FUZZ=ON and built with "--target fuzzers"); first, each
+# seed too long to be fuzzed at speed once, whole. Prints the executions of each target and their
+# total; exits non-zero when a target crashed, hung, ran out of memory or got a sanitizer report,
+# leaving the input in BUILD_DIR/fuzz-artifacts/TARGET/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
@@ -42,6 +43,18 @@ for entry in "${targets[@]}"; do
     log=$build/fuzz-logs/$target.log
     mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
     status=0
+    whole=$build/fuzz-seeds/whole/$target
+    if [ -d "$whole" ]; then
+        # No -max_len: each is run as long as it is.
+        "$build/bin/$target" -timeout=60 -rss_limit_mb=2048 -artifact_prefix="$artifacts/" "$whole"/* \
+            >"$log" 2>&1 || status=$?
+        if [ "$status" -ne 0 ]; then
+            failed+=("$target")
+            printf '%-22s %12s  FAILED on a whole seed (exit %s), log %s\n' "$target" "" "$status" "$log"
+            grep -E '^(==[0-9]+==ERROR|SUMMARY|fuzz check failed|.*runtime error)' "$log" | head -n 5 || true
+            continue
+        fi
+    fi
     "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
         -dict="$root/fuzz/dicts/$dict.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 \
         "$corpus" "$build/fuzz-seeds/$target" >"$log" 2>&1 || status=$?

@@ -73,8 +73,7 @@ GDALDatasetUniquePtr warp(GDALDataset* source, const std::vector<std::string>& a
     GDALDatasetH warped = GDALWarp("", nullptr, 1, sources, options, &usage_error);
     GDALWarpAppOptionsFree(options);
     if (!warped)
-        throw raster_error(name + ": não foi possível converter o raster para longitude e latitude (" +
-                           messages.failure() + ")");
+        throw raster_error(name + ": não foi possível converter o raster para longitude e latitude" + messages.told());
     return GDALDatasetUniquePtr(GDALDataset::FromHandle(warped));
 }
 
@@ -117,6 +116,11 @@ elevation_raster::elevation_raster(const std::filesystem::path& path) : m(std::m
         throw raster_error(path.string() + ": não é um arquivo comum");
     gdal_messages messages;
     m->source.reset(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+    // A driver took the file and then refused it (a .bil shorter than its .hdr says): GDAL's words
+    // tell what it found wrong.
+    if (!m->source && messages.failed() && messages.failure_number() != CPLE_OpenFailed)
+        throw raster_error(path.string() + ": não foi possível abrir o raster; o arquivo pode estar incompleto " +
+                           "(cortado numa cópia ou num download) ou danificado" + messages.told());
     if (!m->source || m->source->GetRasterCount() < 1)
         throw raster_error(path.string() +
                            ": não é um raster de elevação que o programa saiba ler (GeoTIFF, .bil com .hdr, "
@@ -204,6 +208,17 @@ engine::grid_geometry elevation_raster::grid_over(const engine::geo_box& box, st
         const int c1 = static_cast<int>(clamp_to(std::ceil((east - g.west) / g.step_x), g.columns));
         const int r0 = static_cast<int>(clamp_to(std::floor((g.north - north) / g.step_y), g.rows));
         const int r1 = static_cast<int>(clamp_to(std::ceil((g.north - south) / g.step_y), g.rows));
+        if (double(c1 - c0) * double(r1 - r0) > max_grid_cells) {
+            // The step that keeps the same part of the Northeast within the limit, rounded up to one
+            // significant digit.
+            const double fitting = std::sqrt((east - west) * (north - south) / max_grid_cells);
+            const double unit = std::pow(10.0, std::floor(std::log10(fitting)));
+            const double suggested = std::ceil(fitting / unit * (1 - 1e-9)) * unit;
+            throw raster_error(m->path.string() + ": o raster tem " + std::to_string(c1 - c0) + " × " +
+                               std::to_string(r1 - r0) + " células sobre o Nordeste, mais de 2 bilhões; dê " +
+                               "células maiores com --passo (por exemplo --passo " +
+                               number_text(suggested, std::max(0, static_cast<int>(-std::log10(unit)))) + ")");
+        }
         // A grid of its own, cornered at its first cell, so that its cells' centres are computed as
         // a GIS computes them from the file written.
         return {g.west + c0 * g.step_x, g.north - r0 * g.step_y, g.step_x, g.step_y, c1 - c0, r1 - r0};
@@ -214,7 +229,7 @@ engine::grid_geometry elevation_raster::grid_over(const engine::geo_box& box, st
     const double columns = std::floor((east - first_west) / s + 1e-9), rows = std::floor((first_north - south) / s + 1e-9);
     if (columns < 1 || rows < 1)
         throw raster_error("o passo de " + degrees_text(s) + " é maior que a parte do Nordeste que o raster cobre");
-    if (columns * rows > 2e9)
+    if (columns * rows > max_grid_cells)
         throw raster_error("o passo de " + degrees_text(s) + " daria mais de 2 bilhões de células; use um passo maior");
     return {first_west, first_north, s, s, static_cast<int>(columns), static_cast<int>(rows)};
 }
@@ -267,8 +282,15 @@ void elevation_raster::reader::read(int column, int row, int columns, int rows, 
         throw raster_error(m->name + ": janela de leitura inválida");
     gdal_messages messages;
     if (m->band->RasterIO(GF_Read, m->column0 + column, m->row0 + row, columns, rows, out.data(), columns, rows,
-                          GDT_Float32, 0, 0) != CE_None)
-        throw raster_error(m->name + ": não foi possível ler o raster (" + messages.failure() + ")");
+                          GDT_Float32, 0, 0) != CE_None) {
+        // The warper takes every cell of the raster under a cell of the grid at once.
+        if (m->warped && messages.failure_number() == CPLE_OutOfMemory)
+            throw raster_error(m->name + ": faltou memória para ler as altitudes do raster: ele tem células demais " +
+                               "sob cada célula da grade; use um --passo menor ou um raster de células maiores" +
+                               messages.told());
+        throw raster_error(m->name + ": não foi possível ler as altitudes do raster; o arquivo pode estar incompleto " +
+                           "(cortado numa cópia ou num download) ou danificado" + messages.told());
+    }
     if (m->has_no_data)
         for (float& v : out)
             if (v == m->no_data) v = std::numeric_limits<float>::quiet_NaN();

@@ -25,6 +25,11 @@ inline constexpr std::string_view shipped_elevation_file = "ne_etopo5.bil";
 inline constexpr double lowest_ground = -1000;
 inline constexpr double highest_ground = 3000;
 
+/// Most cells a grid over a raster may have, whatever sets their number (the raster's own cells or
+/// a step): a grid of more would take hours and hundreds of gigabytes, and is refused before any
+/// work.
+inline constexpr double max_grid_cells = 2e9;
+
 class elevation_raster
 {
 public:
@@ -47,7 +52,7 @@ public:
     /// The cells over box: without step, the raster's own cells that overlap it; with step (degrees),
     /// cells of that size on multiples of step, inside both the raster and the box.
     /// @throws raster_error when the raster lies outside box (outside the Northeast), or step is
-    /// not a positive number or leaves no cell.
+    /// not a positive number or leaves no cell, or the cells would be more than max_grid_cells.
     engine::grid_geometry grid_over(const engine::geo_box& box, std::optional<double> step) const;
 
     /// A reader of the altitudes of the cells of grid, which must lie within the raster: the

@@ -6,6 +6,8 @@
 #include <cpl_error.h>
 #include <gdal.h>
 
+#include "engine/text.h"
+
 namespace raster {
 
 namespace {
@@ -13,10 +15,10 @@ namespace {
 // Blocks GDAL keeps in memory: enough for a few rows of tiles of a large raster.
 constexpr GIntBig block_cache_bytes = 256LL * 1024 * 1024;
 
-void CPL_STDCALL keep_message(CPLErr level, CPLErrorNum, const char* message)
+void CPL_STDCALL keep_message(CPLErr level, CPLErrorNum number, const char* message)
 {
     auto* sink = static_cast<gdal_messages*>(CPLGetErrorHandlerUserData());
-    if (sink && level >= CE_Failure) sink->record(message ? message : "");
+    if (sink && level >= CE_Failure) sink->record(number, message ? message : "");
 }
 
 } // namespace
@@ -42,9 +44,22 @@ gdal_messages::~gdal_messages()
     CPLPopErrorHandler();
 }
 
-void gdal_messages::record(const char* message)
+std::string gdal_messages::failure() const
 {
-    if (m_failure.empty()) m_failure = *message ? message : "erro sem descrição";
+    if (m_failure.empty()) return {};
+    return "mensagem do GDAL: " + engine::quoted_for_message(m_failure, 200);
+}
+
+std::string gdal_messages::told() const
+{
+    return m_failure.empty() ? std::string() : " (" + failure() + ")";
+}
+
+void gdal_messages::record(int number, const char* message)
+{
+    if (!m_failure.empty()) return;
+    m_failure = *message ? message : "erro sem descrição";
+    m_number = number;
 }
 
 } // namespace raster

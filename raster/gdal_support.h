@@ -31,14 +31,23 @@ public:
     /// True when GDAL reported a failure since this object was made.
     bool failed() const { return !m_failure.empty(); }
 
-    /// GDAL's words of the first failure, empty when there was none.
-    const std::string& failure() const { return m_failure; }
+    /// GDAL's words of the first failure, marked as GDAL's (they are in English) for a message in
+    /// the program's words: mensagem do GDAL: "..."; empty when there was none.
+    std::string failure() const;
+
+    /// The same in parentheses after a message: " (mensagem do GDAL: "...")"; empty when none.
+    std::string told() const;
+
+    /// GDAL's number of the first failure (CPLE_OpenFailed for a file no driver takes), 0 when
+    /// there was none.
+    int failure_number() const { return m_number; }
 
     /// Records a failure (the handler's part).
-    void record(const char* message);
+    void record(int number, const char* message);
 
 private:
     std::string m_failure;
+    int m_number = 0;
 };
 
 } // namespace raster

@@ -256,23 +256,58 @@ TEST_F(CliGrid, BadRastersGetTheirReasonAndLeaveNoFile)
     geotiff("sem_geo.tif", {}, 300);
     geotiff("europa.tif", {10, 0.1, 0, 50, 0, -0.1}, 300);
     geotiff("pes.tif", {-41, 0.1, 0, -5, 0, -0.1}, 8000);
+    // A GeoTIFF cut short, as a copy or a download stopped half-way leaves it.
+    geotiff("cortado.tif", {-41, 0.1, 0, -5, 0, -0.1}, 300);
+    fs::resize_file(dir / "cortado.tif", fs::file_size(dir / "cortado.tif") / 2);
+    // Rasters that claim 10⁶ × 10⁶ cells over the Northeast: once minutes of work and GDAL's
+    // English at the end. A .bil shorter than its .hdr says GDAL refuses itself.
+    write_file(dir / "imenso.vrt", "<VRTDataset rasterXSize=\"1000000\" rasterYSize=\"1000000\">\n"
+                                   "  <SRS>EPSG:4326</SRS>\n"
+                                   "  <GeoTransform>-48.0, 0.00002, 0, -1.0, 0, -0.00002</GeoTransform>\n"
+                                   "  <VRTRasterBand dataType=\"Int16\" band=\"1\"/>\n"
+                                   "</VRTDataset>\n");
+    write_file(dir / "curto.hdr", "BYTEORDER I\nLAYOUT BIL\nNROWS 1000000\nNCOLS 1000000\nNBANDS 1\nNBITS 16\n"
+                                  "ULXMAP -47.99999\nULYMAP -1.00001\nXDIM 0.00002\nYDIM 0.00002\n");
+    write_file(dir / "curto.bil", std::string(1000, '\0'));
     write_file(dir / "antigo.tif", "o arquivo antigo");
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"texto.tif", "não é um raster de elevação"},
-        {"sem_geo.tif", "não tem georreferência"},
-        {"europa.tif", "fora do Nordeste"},
-        {"pes.tif", "altitude de 8000 m em terra"},
-        {"falta.tif", "arquivo não encontrado"},
+    struct bad_raster
+    {
+        std::string file, reason;
+        bool gdal_words; ///< GDAL's own words end the message, marked as GDAL's
     };
-    for (const auto& [file, reason] : cases) {
+    const std::vector<bad_raster> cases{
+        {"texto.tif", "não é um raster de elevação", false},
+        {"sem_geo.tif", "não tem georreferência", false},
+        {"europa.tif", "fora do Nordeste", false},
+        {"pes.tif", "altitude de 8000 m em terra", false},
+        {"falta.tif", "arquivo não encontrado", false},
+        {"cortado.tif", "não foi possível ler as altitudes do raster; o arquivo pode estar incompleto", true},
+        {"imenso.vrt",
+         "o raster tem 780390 × 864420 células sobre o Nordeste, mais de 2 bilhões; dê células maiores "
+         "com --passo (por exemplo --passo 0.0004)",
+         false},
+        {"curto.bil", "não foi possível abrir o raster; o arquivo pode estar incompleto", true},
+    };
+    for (const auto& [file, reason, gdal_words] : cases) {
         const run_result r = run({"grade", "--dem", file, "--saida", "antigo.tif"});
         EXPECT_EQ(r.status, 1) << file;
         EXPECT_NE(r.err.find("ruzerur-cli: " + file + ": "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+        const auto gdal = r.err.find(" (mensagem do GDAL: \"");
+        EXPECT_EQ(gdal != std::string::npos, gdal_words) << r.err;
+        if (gdal != std::string::npos) {
+            EXPECT_EQ(r.err.substr(r.err.size() - 3), "\")\n") << r.err;
+        }
         EXPECT_EQ(read_file(dir / "antigo.tif"), "o arquivo antigo") << file;
         ASSERT_EQ(run({"grade", "--dem", file, "--saida", "novo.tif"}).status, 1);
     }
-    EXPECT_EQ(left_in_dir(), (std::vector<std::string>{"antigo.tif", "europa.tif", "pes.tif", "sem_geo.tif", "texto.tif"}))
+    // The same limit whatever sets the number of cells: the raster's own, or a step.
+    const run_result fine = run({"grade", "--passo", "0.00002", "--saida", "antigo.tif"});
+    EXPECT_EQ(fine.status, 1);
+    EXPECT_EQ(fine.err, "ruzerur-cli: o passo de 0.0000200° daria mais de 2 bilhões de células; use um passo maior\n");
+    EXPECT_EQ(left_in_dir(),
+              (std::vector<std::string>{"antigo.tif", "cortado.tif", "curto.bil", "curto.hdr", "europa.tif",
+                                        "imenso.vrt", "pes.tif", "sem_geo.tif", "texto.tif"}))
         << "no output and no temporary file";
 }
 

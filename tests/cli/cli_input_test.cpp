@@ -100,9 +100,11 @@ TEST_F(CliInput, TableHoldsTheColumnsAndQuotesWhereNeeded)
     const run_result semicolons = run({"pontos", "--area", "1", "--virgula", "--so-estimativas"}, canonical);
     ASSERT_EQ(semicolons.status, 0) << semicolons.err;
     EXPECT_EQ(semicolons.out.rfind("\xEF\xBB\xBFnome;lon;lat;alt;area;uf;alt_origem;tmed_01;", 0), 0u);
-    EXPECT_NE(semicolons.out.find("\r\n\"Lagoa \"\"Azul\"\", MA\";-45.9333;-7.5333;170;1;MA;informada;"),
+    // The coordinates in the table's form, with its decimal comma: once "-45.9333", which a
+    // spreadsheet in Portuguese reads as text, or as -459333.
+    EXPECT_NE(semicolons.out.find("\r\n\"Lagoa \"\"Azul\"\", MA\";-45,9333;-7,5333;170;1;MA;informada;"),
               std::string::npos);
-    EXPECT_NE(semicolons.out.find("\r\nSão Luís;-44.2833;-2.5333;51;1;MA;informada;"), std::string::npos);
+    EXPECT_NE(semicolons.out.find("\r\nSão Luís;-44,2833;-2,5333;51;1;MA;informada;"), std::string::npos);
 
     const run_result tabs = run({"pontos", "--area", "1", "--formato", "tsv", "--so-estimativas"}, canonical);
     ASSERT_EQ(tabs.status, 0) << tabs.err;
@@ -304,6 +306,25 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"LongRowAfterManyRows", "lon,lat,alt,nota\r\n" + rows(30000) + long_row(),
                      "30002: linha longa demais (mais de 1 MiB): não parece um arquivo de texto"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A place of the program's point file that cannot be estimated keeps its fields, as a table's row
+// does (once "-35.9,,,,", the rest of its line lost): its numbers as written, whatever they are,
+// and, from a word where a number should be, the rest of its line as the name. The next place is
+// read from the next line.
+TEST_F(CliInput, BadPointFileRowsKeepTheirFields)
+{
+    const run_result r = run({"pontos", "--mes", "1"}, "4\r\n"
+                                                       "-35.9 -5.8x 12.5 Número ruim\r\n"
+                                                       "-35.9 -5.8 Natal\r\n"
+                                                       "1e999 -7.02 242 Longe\r\n"
+                                                       "-37.28 -7.02 242 Patos\r\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "lon,lat,alt,nome,area,uf,alt_usada,alt_origem,tmed_01,tmax_01,tmin_01,aviso\r\n"
+                     "-35.9,-5.8x,12.5,Número ruim,,,,,,,,\"a latitude não é um número: \"\"-5.8x\"\"\"\r\n"
+                     "-35.9,-5.8,,Natal,,,,,,,,\"esperava a altitude, encontrado \"\"Natal\"\"\"\r\n"
+                     "1e999,-7.02,242,Longe,,,,,,,,\"a longitude não é um número: \"\"1e999\"\"\"\r\n"
+                     "-37.28,-7.02,242,Patos,2,PB,242,informada,27.99,34.28,22.89,\r\n");
+}
 
 // On standard output the rows before a bad line are written whole, and the status tells.
 TEST_F(CliInput, StandardOutputKeepsWholeRowsBeforeAFailure)
