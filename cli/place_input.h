@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 namespace cli {
 

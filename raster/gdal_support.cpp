@@ -6,7 +6,7 @@
 #include <cpl_error.h>
 #include <gdal.h>
 
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 namespace raster {
 
