@@ -82,7 +82,9 @@ int main(int argc, char** argv)
             }
         if (argc == 3) {
             const auto grid = read_grid(argv[2]);
-            if (!grid) throw engine::data_error(std::string(argv[2]) + ": not a 175 x 217 grid of 16-bit heights");
+            if (!grid)
+                throw engine::data_error(engine::data_problem::malformed, argv[2],
+                                         std::string(argv[2]) + ": not a 175 x 217 grid of 16-bit heights");
             std::vector<double> errors;
             for (const engine::known_altitude& p : points)
                 if (const auto h = grid->at(p.place)) errors.push_back(*h - p.alt);

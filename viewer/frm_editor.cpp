@@ -209,7 +209,9 @@ void frmEditor::loadReport()
     // Read by its path as the system spells it, so a report folder whose name is not valid UTF-8
     // is found; a report is never large enough for the piecewise loading of other files.
     std::optional<ViewerText> report = readViewerText(path);
-    if (!report) throw engine::data_error(path.string() + ": não foi possível ler o relatório");
+    if (!report)
+        throw engine::data_error(engine::data_problem::unreadable, path,
+                                 path.string() + ": não foi possível ler o relatório");
     setViewerText(txtEdit, std::move(report->text));
     setFormat(report->format, std::move(report->asRead));
     add_recent_entry(name);

@@ -32,7 +32,8 @@ std::string read_whole(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
-    if (!in || !(bytes << in.rdbuf())) throw engine::data_error(path.string() + ": cannot read");
+    if (!in || !(bytes << in.rdbuf()))
+        throw engine::data_error(engine::data_problem::unreadable, path, path.string() + ": cannot read");
     return bytes.str();
 }
 
@@ -188,8 +189,8 @@ std::optional<std::string> place_service::download_bytes(const place_request& re
     case download::climate_csv:
     case download::climate_csv_comma: {
         const auto& style = what == download::climate_csv ? engine::comma_csv : engine::semicolon_csv;
-        return engine::place_climate_csv({{identity_of(request, *e.state, e.lon, e.lat, e.alt), &e.climate, m_accuracy ? &*m_accuracy : nullptr,
-                                           e.area}},
+        return engine::place_climate_csv({{identity_of(request, *e.state, e.lon, e.lat, e.alt), &e.climate,
+                                           m_accuracy ? &*m_accuracy : nullptr, e.area}},
                                          style);
     }
     case download::series_csv:

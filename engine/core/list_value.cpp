@@ -20,7 +20,7 @@ double list_value::as_number() const
 {
     if (is_number) return number;
     if (const auto value = parse_number(text)) return *value;
-    throw data_error("não é um número: " + quoted_for_message(text));
+    throw data_error(data_problem::malformed, "não é um número: " + quoted_for_message(text));
 }
 
 } // namespace engine

@@ -38,7 +38,8 @@ std::filesystem::path prepare_report_file_path(const app_state& state)
     const std::filesystem::path path = report_file_path(state);
     const std::filesystem::path dir = path.parent_path();
     if (const int code = make_private_folders(dir))
-        throw data_error(dir.string() + ": não foi possível criar a pasta do relatório: " + system_error_text(code));
+        throw data_error(data_problem::write_failed, dir,
+                         dir.string() + ": não foi possível criar a pasta do relatório: " + system_error_text(code));
     return path;
 }
 

@@ -11,13 +11,16 @@ namespace engine {
 line_file::line_file(const std::filesystem::path& path) : m_path(path)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw data_error(path.string() + ": não foi possível abrir");
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() != std::filesystem::file_type::regular)
+        throw data_error(std::filesystem::exists(status) ? data_problem::not_regular_file : data_problem::missing, path,
+                         path.string() + ": não foi possível abrir");
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw data_error(path.string() + ": não foi possível abrir");
+    if (!in) throw data_error(data_problem::unreadable, path, path.string() + ": não foi possível abrir");
     char block[64 * 1024];
     while (in.read(block, sizeof block) || in.gcount() > 0)
         m_bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw data_error(path.string() + ": não foi possível ler");
+    if (in.bad()) throw data_error(data_problem::unreadable, path, path.string() + ": não foi possível ler");
     m_bytes = to_utf8(m_bytes);
 }
 
@@ -71,7 +74,8 @@ std::string line_file::rest(std::string_view text)
 
 void line_file::fail(const std::string& why) const
 {
-    throw data_error(m_path.string() + ": linha " + std::to_string(m_line) + ": " + why);
+    throw data_error(data_problem::malformed, m_path,
+                     m_path.string() + ": linha " + std::to_string(m_line) + ": " + why);
 }
 
 } // namespace engine

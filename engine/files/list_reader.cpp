@@ -43,13 +43,14 @@ list_reader::list_reader(const std::filesystem::path& path) : m_path(path)
 {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::directory) fail("é uma pasta");
+    if (status.type() == std::filesystem::file_type::directory) fail("é uma pasta", data_problem::not_regular_file);
     // A pipe may block the open for ever and a device may never end: only regular files are read.
     if (std::filesystem::exists(status) && status.type() != std::filesystem::file_type::regular)
-        fail("não é um arquivo comum");
+        fail("não é um arquivo comum", data_problem::not_regular_file);
     errno = 0;
     if (!m_file.open(path, std::ios::in | std::ios::binary))
-        fail("não foi possível abrir" + (errno ? ": " + system_error_text(errno) : std::string()));
+        fail("não foi possível abrir" + (errno ? ": " + system_error_text(errno) : std::string()),
+             std::filesystem::exists(status) ? data_problem::unreadable : data_problem::missing);
 }
 
 void list_reader::close()
@@ -67,9 +68,9 @@ int list_reader::get()
     return m_file.sbumpc();
 }
 
-void list_reader::fail(const std::string& what) const
+void list_reader::fail(const std::string& what, data_problem problem) const
 {
-    throw data_error(m_path.string() + ": " + what);
+    throw data_error(problem, m_path, m_path.string() + ": " + what);
 }
 
 void list_reader::skip_blanks()

@@ -15,6 +15,7 @@
 
 #include "engine/core/list_value.h"
 #include "engine/text/text.h"
+#include "engine/text/errors.h"
 
 namespace engine {
 
@@ -69,7 +70,7 @@ private:
     void consume_line_end();
     void consume_rest_if_blank();
     std::string read_until_line_end();
-    [[noreturn]] void fail(const std::string& what) const;
+    [[noreturn]] void fail(const std::string& what, data_problem problem = data_problem::malformed) const;
 
     std::filesystem::path m_path;
     std::filebuf m_file;

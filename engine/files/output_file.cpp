@@ -172,7 +172,7 @@ void sync_folder(const std::filesystem::path& folder)
 } // namespace
 
 output_error::output_error(const std::filesystem::path& target, const std::string& reason)
-    : data_error(target.string() + ": " + reason), m_reason(reason)
+    : data_error(data_problem::write_failed, target, target.string() + ": " + reason), m_reason(reason)
 {
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 [[noreturn]] void fail(const std::filesystem::path& path, const char* what, int error)
 {
-    throw data_error(path.string() + ": " + what + (error ? ": " + system_error_text(error) : std::string()));
+    throw data_error(data_problem::write_failed, path,
+                     path.string() + ": " + what + (error ? ": " + system_error_text(error) : std::string()));
 }
 
 } // namespace

@@ -32,7 +32,8 @@ double segment_distance_km(geo_point p, geo_point a, geo_point b)
 
 state_map::state_map(std::vector<state_outline> states) : m_states(std::move(states))
 {
-    if (m_states.size() > max_states) throw data_error("mais de " + std::to_string(max_states) + " estados");
+    if (m_states.size() > max_states)
+        throw data_error(data_problem::over_capacity, "mais de " + std::to_string(max_states) + " estados");
     double south = std::numeric_limits<double>::max(), north = std::numeric_limits<double>::lowest();
     for (std::size_t s = 0; s < m_states.size(); ++s)
         for (const auto& ring : m_states[s].rings)

@@ -23,7 +23,8 @@ void read_location_list(location_list& list, const std::filesystem::path& path, 
     list.count = in.next_integer(0, INT_MAX);
     for (int i = 1; i <= list.count; ++i) {
         if (i > max_locations)
-            throw data_error(path.string() + ": mais de " + std::to_string(max_locations) + " locais");
+            throw data_error(data_problem::over_capacity, path,
+                             path.string() + ": mais de " + std::to_string(max_locations) + " locais");
         const auto at = static_cast<std::size_t>(i);
         list.lon[at] = in.next_number();
         list.lat[at] = in.next_number();

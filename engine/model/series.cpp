@@ -22,7 +22,7 @@ namespace {
 double coordinate(std::string_view text, std::string_view what)
 {
     if (const auto value = parse_number(text)) return *value;
-    throw data_error(std::string(what) + " não é um número: " + quoted_for_message(text));
+    throw data_error(data_problem::malformed, std::string(what) + " não é um número: " + quoted_for_message(text));
 }
 
 } // namespace
@@ -36,7 +36,8 @@ void read_sst_series(app_state& state)
     series.count = in.next_integer(0, INT_MAX);
     for (int i = 1; i <= series.count; ++i) {
         if (i > max_series_rows)
-            throw data_error(path.string() + ": mais de " + std::to_string(max_series_rows) + " linhas");
+            throw data_error(data_problem::over_capacity, path,
+                             path.string() + ": mais de " + std::to_string(max_series_rows) + " linhas");
         const auto at = static_cast<std::size_t>(i);
         series.anomaly[at] = in.next_number();
         series.year[at] = in.next_number();
@@ -44,7 +45,8 @@ void read_sst_series(app_state& state)
         // coefficient slot and report a wrong temperature, so the run stops instead.
         const double month = std::nearbyint(in.next_number());
         if (month < 1 || month > month_count)
-            throw data_error(path.string() + ": mês " + format_shortest(month) + " na linha " + std::to_string(i));
+            throw data_error(data_problem::malformed, path,
+                             path.string() + ": mês " + format_shortest(month) + " na linha " + std::to_string(i));
         series.month[at] = static_cast<int>(month);
     }
 }

@@ -58,8 +58,8 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
         const residual_kind_model& m = models.at(area, kind);
         kind_part& part = m_kind[static_cast<std::size_t>(kind)];
         if (m.stations.size() > max_residual_stations)
-            throw data_error(model_name(area, kind) + ": mais de " + std::to_string(max_residual_stations) +
-                             " postos");
+            throw data_error(data_problem::over_capacity,
+                             model_name(area, kind) + ": mais de " + std::to_string(max_residual_stations) + " postos");
         part.covariance = m.covariance;
         part.coast_km = m.coast_km;
         part.calibration = m.calibration;
@@ -118,7 +118,8 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
         }
         const Eigen::LLT<Eigen::MatrixXd> all(r);
         if (all.info() != Eigen::Success)
-            throw data_error(model_name(area, kind) + ": as correlações dos postos deixam o sistema singular");
+            throw data_error(data_problem::malformed,
+                             model_name(area, kind) + ": as correlações dos postos deixam o sistema singular");
         const Eigen::MatrixXd inverse = all.solve(Eigen::MatrixXd::Identity(whole, whole));
         part.inverse.assign(part.padded * part.padded, 0.0);
         for (std::size_t i = 0; i < n; ++i)
@@ -163,7 +164,8 @@ refined_area::refined_area(const residual_models& models, int area) : m_area(are
             if (kept.empty()) continue;
             const Eigen::LLT<Eigen::MatrixXd> own(r(kept, kept));
             if (own.info() != Eigen::Success)
-                throw data_error(model_name(area, kind) + ": as correlações dos postos deixam o sistema singular");
+                throw data_error(data_problem::malformed,
+                                 model_name(area, kind) + ": as correlações dos postos deixam o sistema singular");
             if (!set.missing.empty()) {
                 const std::vector<Eigen::Index> gone(set.missing.begin(), set.missing.end());
                 const Eigen::MatrixXd block = inverse(gone, gone);

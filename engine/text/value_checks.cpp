@@ -17,18 +17,21 @@ bool is_plausible_place(double lon, double lat, double alt)
 
 data_error implausible_place(double lon, double lat, double alt, std::string_view where)
 {
-    return data_error(std::string(where) + ": nenhum lugar da Terra tem longitude " + format_shortest(lon) +
-                      ", latitude " + format_shortest(lat) + " e altitude " + format_shortest(alt));
+    return data_error(data_problem::malformed, std::string(where) + ": nenhum lugar da Terra tem longitude " +
+                                                   format_shortest(lon) + ", latitude " + format_shortest(lat) +
+                                                   " e altitude " + format_shortest(alt));
 }
 
 data_error non_finite_temperature(double temperature, std::string_view where)
 {
-    return data_error(std::string(where) + ": a temperatura estimada é " + format_shortest(temperature));
+    return data_error(data_problem::malformed,
+                      std::string(where) + ": a temperatura estimada é " + format_shortest(temperature));
 }
 
 void check_typed_name(std::string_view name)
 {
-    if (const std::string problem = name_problem(name); !problem.empty()) throw data_error("nome digitado: " + problem);
+    if (const std::string problem = name_problem(name); !problem.empty())
+        throw data_error(data_problem::malformed, "nome digitado: " + problem);
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 // A table of broken inputs run through every reader that takes files: the station run, the point
-// run, the series run and the coefficient load. Each must end in the engine's error with every
-// file closed, nothing shown and the coefficient table as it was.
+// run, the series run and the coefficient load. Each must end in the engine's error, typed by what
+// went wrong, with every file closed, nothing shown and the coefficient table as it was.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -311,7 +311,29 @@ TEST_P(FailureTable, EndsInTheEngineErrorWithFilesClosedAndTheTableKept)
             if (!rights->effective()) GTEST_SKIP() << "cannot give up the right to read every file";
         }
         ::alarm(60); // a hang ends the test as a failure, not the whole run
-        EXPECT_THROW(c.format->run(state, dir, [&] { ++shown; }), engine::data_error);
+        try {
+            c.format->run(state, dir, [&] { ++shown; });
+            ADD_FAILURE() << "no error";
+        } catch (const engine::data_error& e) {
+            // The error says what went wrong as a value, for the windows to word without guessing.
+            switch (c.how) {
+            case made_as::directory:
+            case made_as::pipe:
+            case made_as::endless_device:
+                EXPECT_EQ(e.problem(), engine::data_problem::not_regular_file) << e.what();
+                EXPECT_EQ(e.file(), broken);
+                break;
+            case made_as::unreadable:
+                EXPECT_EQ(e.problem(), engine::data_problem::unreadable) << e.what();
+                EXPECT_EQ(e.file(), broken);
+                break;
+            default:
+                EXPECT_TRUE(e.problem() == engine::data_problem::malformed ||
+                            e.problem() == engine::data_problem::over_capacity)
+                    << e.what();
+                break;
+            }
+        }
         ::alarm(0);
     }
     EXPECT_EQ(test_support::open_descriptor_count(), descriptors);
@@ -427,7 +449,14 @@ TEST_P(ReportFileTable, FailsWithoutOpeningOrChangingTheReportAndLeavesNoFileBeh
         std::optional<test_support::file_size_limit> full;
         if (c.how == report_made_as::full_disk) full.emplace(100);
         ::alarm(60); // a hang ends the run as a failure rather than never
-        EXPECT_THROW(c.format->run(state, dir, [&] { ++shown; }), engine::data_error);
+        try {
+            c.format->run(state, dir, [&] { ++shown; });
+            ADD_FAILURE() << "no error";
+        } catch (const engine::data_error& e) {
+            // Told apart from a bad input: the report is what could not be written.
+            EXPECT_EQ(e.problem(), engine::data_problem::write_failed) << e.what();
+            EXPECT_EQ(e.file(), dir / "dados.txt");
+        }
         ::alarm(0);
     }
     EXPECT_EQ(test_support::open_descriptor_count(), descriptors);

@@ -46,8 +46,10 @@ TEST_F(Runs, PointRunAfterAFailedOneSucceeds)
 
 TEST_F(Runs, AFailingShowStepEndsTheRun)
 {
-    EXPECT_THROW(engine::run_station_estimate(state, "mapi_postos.pst", [] { throw engine::data_error("read back"); }),
-                 engine::data_error);
+    EXPECT_THROW(
+        engine::run_station_estimate(state, "mapi_postos.pst",
+                                     [] { throw engine::data_error(engine::data_problem::unreadable, "read back"); }),
+        engine::data_error);
 }
 
 struct bad_run_case

@@ -83,7 +83,8 @@ void FakeMainWindow::showReport()
 {
     calls << QStringLiteral("showReport");
     QFile file(QString::fromStdString(engine::report_file_path(m_state).string()));
-    if (!file.open(QIODevice::ReadOnly)) throw engine::data_error("the report cannot be read back");
+    if (!file.open(QIODevice::ReadOnly))
+        throw engine::data_error(engine::data_problem::unreadable, "the report cannot be read back");
     reports << QString::fromUtf8(file.readAll());
 }
 

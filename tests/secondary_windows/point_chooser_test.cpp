@@ -33,6 +33,7 @@ private slots:
     void driveChange();
     void lerWithThePatternShowsTheRunMessageAndCloses();
     void lerWithAPointFileShowsTheReportAndCloses();
+    void aReportThatCannotBeWrittenIsNamedAsSuch();
     void cancelarClosesAndCentresTheMainWindow_data();
     void cancelarClosesAndCentresTheMainWindow();
     void ajudaShowsTheSixLines();
@@ -239,6 +240,22 @@ void PointChooserTest::lerWithAPointFileShowsTheReportAndCloses()
     QVERIFY(m_link->reports.first().startsWith(QStringLiteral("Área 1: Maranhão e Piauí\r\n")));
     QVERIFY(m_link->reports.first().contains(QStringLiteral("Nome do posto2")));
     QTRY_VERIFY(m_chooser.isNull());
+}
+
+void PointChooserTest::aReportThatCannotBeWrittenIsNamedAsSuch()
+{
+    // A folder where the report goes: the point file is good, the report is what fails.
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("dados.txt")));
+    openChooser();
+    m_link->calls.clear();
+    clickFile(QStringLiteral("pontos.dat"));
+    QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+
+    QCOMPARE(m_prompts.texts(),
+             QStringList{QStringLiteral("Não foi possível gravar o relatório:\n") +
+                         m_folder->filePath(QStringLiteral("dados.txt")) + QStringLiteral("\n\né uma pasta")});
+    QCOMPARE(m_prompts.messages.first().title, QStringLiteral("Duveve"));
+    QVERIFY(m_link->calls.isEmpty());
 }
 
 void PointChooserTest::cancelarClosesAndCentresTheMainWindow_data()

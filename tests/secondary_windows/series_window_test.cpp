@@ -2,6 +2,7 @@
 #include <memory>
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@ private slots:
     void calcularShowsTheSeriesReport();
     void emptyPlaceName();
     void failedRunKeepsTheWindowOpen();
+    void aReportThatCannotBeWrittenIsNamedAsSuch();
     void tituloClickShowsTheMonth();
     void cancelarClosesAndCentresTheMainWindow_data();
     void cancelarClosesAndCentresTheMainWindow();
@@ -279,6 +281,18 @@ void SeriesWindowTest::failedRunKeepsTheWindowOpen()
     clickCalcular();
     QCOMPARE(m_prompts.messages.size(), 1);
     QCOMPARE(m_link->reports.size(), 1);
+}
+
+void SeriesWindowTest::aReportThatCannotBeWrittenIsNamedAsSuch()
+{
+    // The typed place is good; a folder stands where the report goes.
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("dados.txt")));
+    openWindow(1);
+    clickCalcular();
+    QCOMPARE(m_prompts.texts(),
+             QStringList{QStringLiteral("Não foi possível gravar o relatório:\n") +
+                         m_folder->filePath(QStringLiteral("dados.txt")) + QStringLiteral("\n\né uma pasta")});
+    QVERIFY(m_window->isVisible());
 }
 
 void SeriesWindowTest::tituloClickShowsTheMonth()

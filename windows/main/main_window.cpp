@@ -1,8 +1,6 @@
 // main_window.cpp: Form1, the main window.
 #include "windows/main/main_window.h"
 
-#include <fstream>
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +21,7 @@
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
 #include "windows/common/qt_text.h"
+#include "windows/common/report_failure.h"
 #include "windows/common/state_outlines.h"
 #include "windows/main/background_window.h"
 #include "windows/main/display_field.h"
@@ -45,26 +44,26 @@ QString qs(const std::filesystem::path& path)
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
-// The message for a failed coefficient load, naming the file at fault. The error names the file
-// first ("<path>: ..."); whether it exists and can be read tells which message fits.
-QString coefficientFailureText(const engine::app_state& state, const std::string& error)
+// The message for a failed coefficient load, naming the file at fault and what went wrong with it.
+QString coefficientFailureText(const engine::app_state& state, const engine::data_error& error)
 {
-    for (int kind = 1; kind <= engine::kind_count; ++kind) {
-        const std::string file =
-            state.area_code + std::string(engine::temperature_kinds[static_cast<std::size_t>(kind)].file_suffix);
-        const std::filesystem::path path = engine::data_file_path(state, file);
-        if (error.rfind(path.string() + ":", 0) != 0) continue;
-        std::error_code ec;
-        const QString where = QStringLiteral("\n") + qs(path) + QStringLiteral("\n\nA estimativa não foi feita.");
-        if (!std::filesystem::exists(path, ec))
-            return QStringLiteral("Arquivo de coeficientes não encontrado:") + where;
-        if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary).is_open())
-            return QStringLiteral("Não foi possível ler o arquivo de coeficientes:") + where;
-        return QStringLiteral("Arquivo de coeficientes incompleto ou com valor inválido:") + where;
+    if (error.file().empty())
+        return QStringLiteral("Não foi possível carregar os coeficientes da área (") +
+               qs(std::string_view(state.area_code)) + QStringLiteral(".med, .max, .min) em\n") + qs(state.app_dir) +
+               QStringLiteral("\n\nA estimativa não foi feita.");
+    const QString where = QStringLiteral("\n") + qs(error.file()) + QStringLiteral("\n\nA estimativa não foi feita.");
+    switch (error.problem()) {
+    case engine::data_problem::missing:
+        return QStringLiteral("Arquivo de coeficientes não encontrado:") + where;
+    case engine::data_problem::not_regular_file:
+    case engine::data_problem::unreadable:
+    case engine::data_problem::write_failed:
+        return QStringLiteral("Não foi possível ler o arquivo de coeficientes:") + where;
+    case engine::data_problem::malformed:
+    case engine::data_problem::over_capacity:
+        break;
     }
-    return QStringLiteral("Não foi possível carregar os coeficientes da área (") +
-           qs(std::string_view(state.area_code)) + QStringLiteral(".med, .max, .min) em\n") + qs(state.app_dir) +
-           QStringLiteral("\n\nA estimativa não foi feita.");
+    return QStringLiteral("Arquivo de coeficientes incompleto ou com valor inválido:") + where;
 }
 
 } // namespace
@@ -309,9 +308,14 @@ bool Form1::loadCoefficients()
     try {
         engine::read_coefficients(m_state, m_state.area_code);
         return true;
-    } catch (const std::exception& error) {
+    } catch (const engine::data_error& error) {
         prompts().message(this, PromptIcon::Exclamation, QStringLiteral("Ruzerur"),
-                          coefficientFailureText(m_state, error.what()));
+                          coefficientFailureText(m_state, error));
+        return false;
+    } catch (const std::exception& error) {
+        prompts().message(
+            this, PromptIcon::Exclamation, QStringLiteral("Ruzerur"),
+            coefficientFailureText(m_state, engine::data_error(engine::data_problem::unreadable, error.what())));
         return false;
     }
 }
@@ -367,9 +371,8 @@ void Form1::Command1_Click()
     try {
         engine::run_station_estimate(m_state, engine::area_table[static_cast<std::size_t>(m_state.area)].station_file,
                                      [this] { showReport(); });
-    } catch (const std::exception&) {
-        prompts().message(this, PromptIcon::Exclamation, QStringLiteral("Duveve"),
-                          QStringLiteral("Erro encontrado tentando abrir arquivo!"));
+    } catch (const std::exception& error) {
+        showRunFailure(this, error);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
+#include "windows/common/report_failure.h"
 
 namespace {
 
@@ -126,9 +127,8 @@ void PointChooser::Command1_Click()
     const std::filesystem::path path = QFile::encodeName(nomearq->text()).toStdString();
     try {
         engine::run_point_estimate(m_state, path, [this] { m_link.showReport(); });
-    } catch (const std::exception&) {
-        prompts().message(this, PromptIcon::Exclamation, QStringLiteral("Duveve"),
-                          QStringLiteral("Erro encontrado tentando abrir arquivo!"));
+    } catch (const std::exception& error) {
+        showRunFailure(this, error);
     }
     close();
 }

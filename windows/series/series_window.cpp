@@ -25,6 +25,7 @@
 #include "toolkit/prompts.h"
 #include "toolkit/twips.h"
 #include "windows/common/coordinate_text.h"
+#include "windows/common/report_failure.h"
 
 namespace {
 
@@ -147,9 +148,12 @@ void SeriesWindow::loadLimits()
     setFittedText(titulo,
                   QString::fromUtf8(engine::area_table.at(static_cast<std::size_t>(m_state.area)).display_name));
     const engine::area_limits& limits = limitsOf(m_state.area);
-    Frame1->setTitle(QStringLiteral("Longitude -") + QString::fromUtf8(limits.longitude.caption.data(), qsizetype(limits.longitude.caption.size())));
-    Frame2->setTitle(QStringLiteral("Latitude:") + QString::fromUtf8(limits.latitude.caption.data(), qsizetype(limits.latitude.caption.size())));
-    Frame3->setTitle(QStringLiteral("Altitude:") + QString::fromUtf8(limits.altitude.caption.data(), qsizetype(limits.altitude.caption.size())));
+    Frame1->setTitle(QStringLiteral("Longitude -") +
+                     QString::fromUtf8(limits.longitude.caption.data(), qsizetype(limits.longitude.caption.size())));
+    Frame2->setTitle(QStringLiteral("Latitude:") +
+                     QString::fromUtf8(limits.latitude.caption.data(), qsizetype(limits.latitude.caption.size())));
+    Frame3->setTitle(QStringLiteral("Altitude:") +
+                     QString::fromUtf8(limits.altitude.caption.data(), qsizetype(limits.altitude.caption.size())));
     const std::array<std::pair<const Coordinate*, engine::coordinate_limits>, 3> coordinates{
         {{&m_longitude, limits.longitude}, {&m_latitude, limits.latitude}, {&m_altitude, limits.altitude}}};
     for (const auto& [c, range] : coordinates) {
@@ -225,6 +229,13 @@ void SeriesWindow::Command1_Click()
     try {
         engine::run_series_estimate(m_state, utf8(texta->text()), utf8(textb->text()), utf8(textc->text()),
                                     utf8(nome->text()), [this] { m_link.showReport(); });
+    } catch (const engine::data_error& error) {
+        // A report that could not be written is not the user's typing: say which file and why.
+        if (const auto text = reportWriteFailureText(error))
+            prompts().message(this, PromptIcon::Exclamation, messageTitle, *text);
+        else
+            invalid();
+        return;
     } catch (const std::exception&) {
         invalid();
         return;
