@@ -74,6 +74,50 @@ build_web() {
     node web/build_page.mjs build/web-wasm/web build/web
 }
 
+# The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/). They find
+# the same faults at -O1, and line tables are all their reports need: both compile much faster than
+# -O2 -g. Neither the benchmarks nor the web module (its tests run above, on the normal build) are
+# built again.
+build_asan() {
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON "${launcher[@]}" \
+        -DRUZERUR_SANITIZE=ON -DRUZERUR_BUILD_BENCHMARKS=OFF -DRUZERUR_BUILD_WEB_MODULE=OFF \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+    cmake --build build-asan --parallel
+}
+
+# The fuzz targets (build-fuzz/) with clang and libFuzzer, and only what they use.
+build_fuzz() {
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON "${launcher[@]}" \
+        -DCMAKE_CXX_COMPILER=clang++-14 -DRUZERUR_FUZZ=ON -DRUZERUR_BUILD_GUI=OFF -DRUZERUR_BUILD_BENCHMARKS=OFF \
+        -DRUZERUR_BUILD_WEB_MODULE=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+    cmake --build build-fuzz --target fuzzers --parallel
+}
+
+# Stage times: "timed NAME COMMAND..." runs a stage and keeps how long it took; the list is printed
+# when the run ends, whether it passed or failed (set -e ends it in the stage that failed).
+stage_names=()
+stage_seconds=()
+stage_start=0
+timed() {
+    stage_names+=("$1")
+    stage_start=$SECONDS
+    shift
+    "$@"
+    stage_seconds+=($((SECONDS - stage_start)))
+}
+print_stage_times() {
+    [ ${#stage_names[@]} -eq 0 ] && return 0
+    local i seconds total=0
+    echo "Stage times:"
+    for i in "${!stage_names[@]}"; do
+        seconds=${stage_seconds[$i]:-$((SECONDS - stage_start))}
+        printf '  %-12s %5d s%s\n' "${stage_names[$i]}" "$seconds" "$([ -z "${stage_seconds[$i]:-}" ] && echo '  (failed)')"
+        total=$((total + seconds))
+    done
+    printf '  %-12s %5d s\n' total "$total"
+}
+trap print_stage_times EXIT
+
 case "${1:-}" in
 run)
     install_missing
@@ -82,7 +126,8 @@ run)
     ;;
 test)
     # "test --thorough" (what CI runs) goes on with the whole suite built with AddressSanitizer and
-    # UndefinedBehaviorSanitizer (build-asan/), then every fuzz target for FUZZ_SECONDS (30) each.
+    # UndefinedBehaviorSanitizer (build-asan/), then the fuzz targets for FUZZ_SECONDS (150) in all,
+    # shared among them.
     thorough=false
     case "${2:-}" in
     "") ;;
@@ -90,23 +135,19 @@ test)
     *) echo "usage: $0 test [--thorough]" >&2 && exit 2 ;;
     esac
     packages+=("${web_packages[@]}")
-    install_missing
-    build -DRUZERUR_WEB_TESTS=ON
-    build_web
+    timed install install_missing
+    timed build build -DRUZERUR_WEB_TESTS=ON
+    timed web build_web
     export QT_QPA_PLATFORM=offscreen
-    ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+    timed tests ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     if $thorough; then
         # Qt and the system libraries are not instrumented: the few leaks they own are suppressed.
         export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
         export UBSAN_OPTIONS=print_stacktrace=1
-        cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON "${launcher[@]}" \
-            -DRUZERUR_SANITIZE=ON -DRUZERUR_BUILD_BENCHMARKS=OFF
-        cmake --build build-asan --parallel
-        ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
-        cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUZERUR_WERROR=ON "${launcher[@]}" \
-            -DCMAKE_CXX_COMPILER=clang++-14 -DRUZERUR_FUZZ=ON -DRUZERUR_BUILD_GUI=OFF -DRUZERUR_BUILD_BENCHMARKS=OFF
-        cmake --build build-fuzz --target fuzzers --parallel
-        fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}" build-fuzz
+        timed "asan build" build_asan
+        timed "asan tests" ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+        timed "fuzz build" build_fuzz
+        timed fuzz fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-150}" build-fuzz
     fi
     ;;
 web)

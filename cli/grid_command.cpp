@@ -46,8 +46,28 @@ std::string band_name(const band& b)
     return name + std::to_string(b.month);
 }
 
+// The compression asked for, checked against the GDAL in use before any work.
+raster::geotiff_compression compression_of(const options& o)
+{
+    switch (o.compression) {
+    case grid_compression::usual:
+        return raster::default_geotiff_compression();
+    case grid_compression::deflate:
+        return raster::geotiff_compression::deflate;
+    case grid_compression::none:
+        return raster::geotiff_compression::none;
+    case grid_compression::zstd:
+        break;
+    }
+    if (!raster::geotiff_writes(raster::geotiff_compression::zstd))
+        throw input_error("--compressao zstd: o GDAL desta instalação não grava GeoTIFF com ZSTD "
+                          "(use --compressao deflate)");
+    return raster::geotiff_compression::zstd;
+}
+
 void write_grid(const options& o, const std::filesystem::path& data_dir)
 {
+    const raster::geotiff_compression compression = compression_of(o);
     const engine::state_map map = read_outlines(data_dir);
     const engine::area_model_set models = engine::load_area_models(data_dir);
     // The refined estimate: the areas' residual models, and per tile the corrections of its cells.
@@ -78,7 +98,8 @@ void write_grid(const options& o, const std::filesystem::path& data_dir)
                                  "medias e minimas"},
                                 {"TIFFTAG_SOFTWARE", "ruzerur-cli grade"},
                                 {"ESTIMATIVA", o.refined ? "refinada" : "superficie"},
-                                {"ELEVACAO", dem.description()}});
+                                {"ELEVACAO", dem.description()}},
+                               compression);
     const engine::state_rows rows(map);
     std::vector<float> values;
     long long land = 0;

@@ -24,7 +24,7 @@ struct option_info
     bool points, stations, series;
 };
 
-constexpr std::array<option_info, 23> known_options{{
+constexpr std::array<option_info, 24> known_options{{
     {"--area", true, true, true, true},
     {"--mes", true, true, true, false},
     {"--formato", true, true, true, true},
@@ -45,14 +45,16 @@ constexpr std::array<option_info, 23> known_options{{
     {"--help", false, true, true, true},
     {"-h", false, true, true, true},
     {"--version", false, true, true, true},
-    {"--dem", true, false, false, false},   // these three: grade's alone (grid_options), which takes
+    {"--dem", true, false, false, false},   // these four: grade's alone (grid_options), which takes
     {"--passo", true, false, false, false}, // --estimativa too
     {"--tipo", true, false, false, false},
+    {"--compressao", true, false, false, false},
 }};
 
 // The options grade takes.
-constexpr std::array<std::string_view, 9> grid_options{"--dem",   "--passo", "--mes", "--tipo",   "--estimativa",
-                                                       "--saida", "--help",  "-h",    "--version"};
+constexpr std::array<std::string_view, 10> grid_options{"--dem",  "--passo", "--mes",        "--tipo",
+                                                        "--estimativa", "--compressao", "--saida", "--help",
+                                                        "-h",     "--version"};
 
 const option_info* find_option(std::string_view name)
 {
@@ -185,6 +187,15 @@ void apply(options& o, std::string_view name, const std::string& value)
         const auto kind = std::find(kinds.begin() + 1, kinds.end(), value);
         if (kind == kinds.end()) throw usage_error("--tipo: " + engine::quoted_for_message(value) + " não é tmed, tmax nem tmin");
         o.kind = static_cast<int>(kind - kinds.begin());
+    } else if (name == "--compressao") {
+        if (value == "zstd")
+            o.compression = grid_compression::zstd;
+        else if (value == "deflate")
+            o.compression = grid_compression::deflate;
+        else if (value == "nenhuma")
+            o.compression = grid_compression::none;
+        else
+            throw usage_error("--compressao: " + engine::quoted_for_message(value) + " não é zstd, deflate nem nenhuma");
     } else if (name == "--estrito") {
         o.strict = true;
     } else if (name == "--so-estimativas") {
@@ -336,7 +347,7 @@ std::string help_text()
            "     ruzerur-cli serie --lon X --lat Y --alt Z [--nome TEXTO] [OPÇÕES]\n"
            "     ruzerur-cli serie ARQUIVO|- [OPÇÕES]\n"
            "     ruzerur-cli grade [--dem ARQUIVO] [--passo GRAUS] [--mes N] [--tipo T]\n"
-           "                       [--estimativa E] --saida ARQUIVO.tif\n"
+           "                       [--estimativa E] [--compressao C] --saida ARQUIVO.tif\n"
            "\n"
            "Estima as temperaturas médias, máximas e mínimas mensais (°C) de locais do\n"
            "Nordeste do Brasil a partir da longitude, latitude e altitude.\n"
@@ -395,6 +406,10 @@ std::string help_text()
            "  --passo GRAUS      tamanho das células (grade; padrão: as do raster)\n"
            "  --tipo tmed|tmax|tmin\n"
            "                     só um tipo de temperatura (grade; padrão: os três)\n"
+           "  --compressao zstd|deflate|nenhuma\n"
+           "                     compressão do GeoTIFF (grade; padrão: zstd, ou deflate\n"
+           "                     onde o GDAL não grava zstd; deflate para programas que\n"
+           "                     não leem zstd)\n"
 
            "  -h, --help         mostra esta ajuda\n"
            "  --version          mostra a versão\n"

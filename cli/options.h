@@ -16,6 +16,10 @@ enum class command { points, stations, series, grid };
 /// How the results are written.
 enum class output_format { report, csv, tsv, geojson };
 
+/// grade: how the GeoTIFF's bands are compressed (usual: ZSTD where the GDAL in use writes it,
+/// DEFLATE otherwise).
+enum class grid_compression { usual, zstd, deflate, none };
+
 struct options
 {
     bool help = false;
@@ -47,6 +51,7 @@ struct options
     std::string dem;
     std::optional<double> step;
     int kind = 0;
+    grid_compression compression = grid_compression::usual;
 
     /// The table style the options ask for (csv or tsv, decimal point or comma). Without --virgula
     /// or --ponto, the decimal mark is that of the input table, told by its separator

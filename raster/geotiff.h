@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/files/output_file.h"
@@ -22,6 +23,25 @@ inline constexpr float geotiff_no_data = -9999;
 /// Width and height of the file's tiles, in cells.
 inline constexpr int geotiff_tile = 256;
 
+/// How the bands are compressed, each with the float predictor but none: ZSTD at its fastest level
+/// writes in about half DEFLATE's time for some 16 % more bytes; DEFLATE (fastest level) for
+/// readers whose TIFF library has no ZSTD; none for any reader at all.
+enum class geotiff_compression { zstd, deflate, none };
+
+/// Whether the GDAL in use writes GeoTIFFs so compressed: what its GTiff driver lists among the
+/// values of its COMPRESS creation option.
+bool geotiff_writes(geotiff_compression compression);
+
+/// The same from the text of a GTiff driver's creation option list (its XML).
+bool listed_in(std::string_view creation_option_list, geotiff_compression compression);
+
+/// ZSTD where the GDAL in use writes it, DEFLATE otherwise.
+geotiff_compression default_geotiff_compression();
+
+/// The GTiff creation options of a file of this writer: tiled, by band, compressed so, on as many
+/// threads as the process may run on, BigTIFF when it must be.
+std::vector<std::string> geotiff_creation_options(geotiff_compression compression);
+
 class geotiff_writer
 {
 public:
@@ -29,10 +49,12 @@ public:
     /// pairs kept in the file (where the numbers come from). rule is who named the target; whatever
     /// it says, a GeoTIFF goes only into a regular file (GDAL seeks in it and reads it back).
     /// @throws engine::output_error when the target is a folder, a device or a pipe (also behind
-    /// a link), or the temporary file cannot be made; raster_error when GDAL cannot start it.
+    /// a link), or the temporary file cannot be made; raster_error when GDAL cannot start it or
+    /// does not write that compression (see geotiff_writes).
     geotiff_writer(const std::filesystem::path& target, engine::output_rule rule, const engine::grid_geometry& grid,
                    const std::vector<std::string>& band_names,
-                   const std::vector<std::pair<std::string, std::string>>& metadata = {});
+                   const std::vector<std::pair<std::string, std::string>>& metadata = {},
+                   geotiff_compression compression = default_geotiff_compression());
     ~geotiff_writer();
     geotiff_writer(const geotiff_writer&) = delete;
     geotiff_writer& operator=(const geotiff_writer&) = delete;

@@ -5,10 +5,14 @@
 //                                       core: prints cells, values and seconds (processor time)
 //   grid_tool places DATA_DIR STEP OUT  the same cells as a CSV table of places (lon, lat, alt),
 //                                       for ruzerur-cli pontos
-//   grid_tool floor GRADE.tif OUT.tif   GDAL's own write of the raster grade wrote, with grade's
-//                                       options, from memory: prints seconds (wall, processor)
+//   grid_tool floor GRADE.tif OUT.tif [COMPRESSION]
+//                                       GDAL's own copy to a GeoTIFF of the raster grade wrote, from
+//                                       memory, with grade's creation options for that compression
+//                                       (zstd, deflate, nenhuma; default grade's): prints seconds
+//                                       (wall, processor)
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -80,45 +84,52 @@ int places(const std::filesystem::path& data, double step, const char* out_path)
     return 0;
 }
 
-int write_floor(const char* grade, const char* out_path)
+raster::geotiff_compression compression_named(const std::string& name)
+{
+    if (name == "zstd") return raster::geotiff_compression::zstd;
+    if (name == "deflate") return raster::geotiff_compression::deflate;
+    if (name == "nenhuma") return raster::geotiff_compression::none;
+    throw std::invalid_argument("compression " + name);
+}
+
+int write_floor(const char* grade, const char* out_path, raster::geotiff_compression compression)
 {
     raster::start_gdal();
     GDALDatasetUniquePtr in(GDALDataset::Open(grade, GDAL_OF_RASTER | GDAL_OF_READONLY));
     if (!in) return 1;
+    // Every band in memory first (GDAL's MEM driver), so only the writing is timed.
+    const int columns = in->GetRasterXSize(), rows = in->GetRasterYSize(), bands = in->GetRasterCount();
+    GDALDatasetUniquePtr memory(
+        GetGDALDriverManager()->GetDriverByName("MEM")->Create("", columns, rows, bands, GDT_Float32, nullptr));
+    if (!memory) return 1;
+    std::vector<float> band(std::size_t(columns) * std::size_t(rows));
     double gt[6];
     in->GetGeoTransform(gt);
-    const engine::grid_geometry g{gt[0], gt[3], gt[1], -gt[5], in->GetRasterXSize(), in->GetRasterYSize()};
-    std::vector<std::string> names;
-    for (int b = 1; b <= in->GetRasterCount(); ++b) names.emplace_back(in->GetRasterBand(b)->GetDescription());
-    // Every band in memory first, tile by tile as grade hands them on, so only the writing is timed.
-    struct tile
-    {
-        int column, row, columns, rows;
-        std::vector<float> values;
-    };
-    std::vector<tile> tiles;
-    for (int row = 0; row < g.rows; row += raster::geotiff_tile)
-        for (int column = 0; column < g.columns; column += raster::geotiff_tile) {
-            tile t{column, row, std::min(raster::geotiff_tile, g.columns - column),
-                   std::min(raster::geotiff_tile, g.rows - row), {}};
-            t.values.resize(std::size_t(t.columns) * std::size_t(t.rows) * names.size());
-            if (in->RasterIO(GF_Read, column, row, t.columns, t.rows, t.values.data(), t.columns, t.rows, GDT_Float32,
-                             int(names.size()), nullptr, 0, 0, 0) != CE_None)
-                return 1;
-            tiles.push_back(std::move(t));
-        }
+    memory->SetGeoTransform(gt);
+    memory->SetSpatialRef(in->GetSpatialRef());
+    for (int b = 1; b <= bands; ++b) {
+        GDALRasterBand* from = in->GetRasterBand(b);
+        GDALRasterBand* to = memory->GetRasterBand(b);
+        if (from->RasterIO(GF_Read, 0, 0, columns, rows, band.data(), columns, rows, GDT_Float32, 0, 0) != CE_None ||
+            to->RasterIO(GF_Write, 0, 0, columns, rows, band.data(), columns, rows, GDT_Float32, 0, 0) != CE_None)
+            return 1;
+        to->SetDescription(from->GetDescription());
+        to->SetNoDataValue(raster::geotiff_no_data);
+    }
+    band = {};
+    in.reset();
+    // GDAL's own copy of it to a GeoTIFF with the options of the program's writer, as
+    // gdal_translate -co ... makes it.
+    const std::vector<std::string> texts = raster::geotiff_creation_options(compression);
+    std::vector<const char*> options;
+    for (const std::string& text : texts) options.push_back(text.c_str());
+    options.push_back(nullptr);
     const auto wall = std::chrono::steady_clock::now();
     const double cpu = cpu_seconds();
-    raster::geotiff_writer out(out_path, engine::output_rule::chosen_in_window, g, names);
-    int row = 0;
-    for (tile& t : tiles) {
-        if (t.row != row) {
-            out.flush();
-            row = t.row;
-        }
-        out.write(t.column, t.row, t.columns, t.rows, t.values);
-    }
-    out.commit();
+    GDALDatasetUniquePtr out(GetGDALDriverManager()->GetDriverByName("GTiff")->CreateCopy(
+        out_path, memory.get(), false, const_cast<char**>(options.data()), nullptr, nullptr));
+    if (!out) return 1;
+    out.reset();
     std::printf("floor wall %.3f cpu %.3f\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), cpu_seconds() - cpu);
     return 0;
@@ -132,11 +143,12 @@ int main(int argc, char** argv)
     try {
         if (mode == "estimate" && argc == 4) return estimate(argv[2], std::stod(argv[3]));
         if (mode == "places" && argc == 5) return places(argv[2], std::stod(argv[3]), argv[4]);
-        if (mode == "floor" && argc == 4) return write_floor(argv[2], argv[3]);
+        if (mode == "floor" && (argc == 4 || argc == 5))
+            return write_floor(argv[2], argv[3], argc == 5 ? compression_named(argv[4]) : raster::default_geotiff_compression());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "grid_tool: %s\n", e.what());
         return 1;
     }
-    std::fputs("usage: grid_tool estimate DATA STEP | places DATA STEP OUT.csv | floor GRADE.tif OUT.tif\n", stderr);
+    std::fputs("usage: grid_tool estimate DATA STEP | places DATA STEP OUT.csv | floor GRADE.tif OUT.tif [zstd|deflate|nenhuma]\n", stderr);
     return 2;
 }

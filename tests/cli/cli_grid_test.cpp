@@ -237,6 +237,56 @@ TEST_F(CliGrid, TheRefinedEstimateOnRequest)
     EXPECT_GT(moved, checked / 10) << "the stations move the estimate in many places";
 }
 
+// --compressao: each value writes the file so compressed, with the same cells as the usual one,
+// which is ZSTD where this GDAL writes it.
+TEST_F(CliGrid, EachCompressionHoldsTheSameCells)
+{
+    const std::vector<std::string> args{"grade", "--passo", "0.1", "--mes", "1", "--tipo", "tmin"};
+    const auto cells_of = [&](const std::vector<std::string>& more, const char* name, const char* told) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), more.begin(), more.end());
+        all.insert(all.end(), {"--saida", name});
+        const run_result r = run(all);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const GDALDatasetUniquePtr out = open(dir / name);
+        std::vector<float> values;
+        if (!out) {
+            ADD_FAILURE() << name;
+            return values;
+        }
+        const char* compression = out->GetMetadataItem("COMPRESSION", "IMAGE_STRUCTURE");
+        EXPECT_STREQ(compression ? compression : "", told) << name;
+        const int columns = out->GetRasterXSize(), rows = out->GetRasterYSize();
+        values.resize(std::size_t(columns) * std::size_t(rows));
+        EXPECT_EQ(out->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, columns, rows, values.data(), columns, rows,
+                                                  GDT_Float32, 0, 0),
+                  CE_None);
+        return values;
+    };
+    const std::string listed =
+        GetGDALDriverManager()->GetDriverByName("GTiff")->GetMetadataItem(GDAL_DMD_CREATIONOPTIONLIST);
+    const bool zstd = listed.find("<Value>ZSTD</Value>") != std::string::npos;
+    const std::vector<float> usual = cells_of({}, "usual.tif", zstd ? "ZSTD" : "DEFLATE");
+    ASSERT_GT(std::count_if(usual.begin(), usual.end(), [](float v) { return v != -9999; }), 1000);
+    if (zstd) {
+        EXPECT_EQ(cells_of({"--compressao", "zstd"}, "zstd.tif", "ZSTD"), usual);
+    } else {
+        const run_result r = run({"grade", "--compressao", "zstd", "--saida", "zstd.tif"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("--compressao zstd: o GDAL desta instalação não grava GeoTIFF com ZSTD"),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(cells_of({"--compressao", "deflate"}, "deflate.tif", "DEFLATE"), usual);
+    EXPECT_EQ(cells_of({"--compressao", "nenhuma"}, "nenhuma.tif", ""), usual);
+    EXPECT_GT(fs::file_size(dir / "nenhuma.tif"), 2 * fs::file_size(dir / "deflate.tif"));
+
+    const run_result bad = run({"grade", "--compressao", "lzw", "--saida", "g.tif"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--compressao: \"lzw\" não é zstd, deflate nem nenhuma"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(dir / "g.tif"));
+}
+
 TEST_F(CliGrid, BadRastersGetTheirReasonAndLeaveNoFile)
 {
     const auto geotiff = [&](const char* name, const std::vector<double>& transform, float height) {
@@ -377,6 +427,9 @@ TEST_F(CliGrid, ACommandLineGradeCannotRunIsAUsageError)
                                                  {"grade", "--estimativa", "krigagem", "--saida", "g.tif"},
                                                  {"grade", "--area", "1", "--saida", "g.tif"},
                                                  {"pontos", "--dem", "x.tif"},
+                                                 {"pontos", "--compressao", "zstd"},
+                                                 {"grade", "--compressao", "ZSTD", "--saida", "g.tif"},
+                                                 {"grade", "--compressao", "", "--saida", "g.tif"},
                                                  {"grade", "x.tif", "--saida", "g.tif"}}) {
         const run_result r = run(args);
         EXPECT_EQ(r.status, 2) << args.back() << ": " << r.err;

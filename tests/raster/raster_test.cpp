@@ -279,10 +279,93 @@ TEST_F(RasterFiles, AGeoTiffIsWrittenWholeWithItsBandsAndGeoreference)
     const std::string text = info;
     CPLFree(info);
     GDALInfoOptionsFree(info_options);
+    const char* compression =
+        raster::geotiff_writes(raster::geotiff_compression::zstd) ? "COMPRESSION=ZSTD" : "COMPRESSION=DEFLATE";
     for (const char* part : {"ID[\"EPSG\",4326]", "Description = tmed_01", "Description = tmax_01",
-                             "NoData Value=-9999", "COMPRESSION=DEFLATE", "Block=256x256", "ESTIMATIVA=superficie"})
+                             "NoData Value=-9999", compression, "Block=256x256", "ESTIMATIVA=superficie"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "no temporary file left";
+}
+
+// Three tiles of a smooth field with holes: every compression reads back the same bits, says which
+// it is, and the compressed ones are smaller than the bare cells.
+TEST_F(RasterFiles, EachCompressionReadsBackTheSameValuesAndTellsWhichItIs)
+{
+    const engine::grid_geometry g{-40, -5, 0.01, 0.01, 300, 280};
+    const std::size_t cells = g.cells();
+    std::vector<float> written(2 * cells);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const std::size_t c = i % cells % 300, r = i % cells / 300;
+        written[i] = (c * r) % 97 == 5 ? NAN : 18.0f + 0.013f * float(c) - 0.007f * float(r) + float(i / cells);
+    }
+    struct case_
+    {
+        raster::geotiff_compression compression;
+        const char* told; ///< GDAL's COMPRESSION item, null for none
+    };
+    std::uintmax_t bare = 0;
+    for (const case_& k : {case_{raster::geotiff_compression::none, nullptr},
+                           case_{raster::geotiff_compression::deflate, "DEFLATE"},
+                           case_{raster::geotiff_compression::zstd, "ZSTD"}}) {
+        ASSERT_TRUE(raster::geotiff_writes(k.compression)) << (k.told ? k.told : "none");
+        const fs::path target = dir / (std::string(k.told ? k.told : "none") + ".tif");
+        {
+            raster::geotiff_writer out(target, engine::output_rule::chosen_in_window, g, {"tmed_01", "tmax_01"}, {},
+                                       k.compression);
+            std::vector<float> values = written;
+            out.write(0, 0, g.columns, g.rows, values);
+            out.commit();
+        }
+        GDALDatasetUniquePtr ds(GDALDataset::Open(target.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+        ASSERT_TRUE(ds);
+        const char* told = ds->GetMetadataItem("COMPRESSION", "IMAGE_STRUCTURE");
+        if (k.told) {
+            ASSERT_NE(told, nullptr);
+            EXPECT_STREQ(told, k.told);
+            EXPECT_STREQ(ds->GetMetadataItem("PREDICTOR", "IMAGE_STRUCTURE"), "3") << k.told;
+        } else {
+            EXPECT_EQ(told, nullptr) << told;
+        }
+        std::vector<float> back(2 * cells);
+        ASSERT_EQ(ds->RasterIO(GF_Read, 0, 0, g.columns, g.rows, back.data(), g.columns, g.rows, GDT_Float32, 2,
+                               nullptr, 0, 0, 0),
+                  CE_None);
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            const float expected = std::isnan(written[i]) ? raster::geotiff_no_data : written[i];
+            ASSERT_EQ(std::memcmp(&back[i], &expected, sizeof(float)), 0) << i << (k.told ? k.told : " none");
+        }
+        const std::uintmax_t size = fs::file_size(target);
+        if (!k.told)
+            bare = size;
+        else
+            EXPECT_LT(size * 2, bare) << k.told;
+    }
+    EXPECT_GE(bare, 2 * cells * sizeof(float));
+}
+
+// Whether a GDAL writes a compression, read from its GTiff driver's list of creation options (one
+// built without ZSTD lists no ZSTD), and the usual choice this GDAL makes.
+TEST(GeoTiffCompression, WhatTheDriverListsIsWhatItWrites)
+{
+    const std::string without_zstd = "<CreationOptionList><Option name='COMPRESS' type='string-select'>"
+                                     "<Value>NONE</Value><Value>LZW</Value><Value>DEFLATE</Value>"
+                                     "<Value>ZSTD_OTHER</Value></Option><Option name='PREDICTOR' type='int'/>"
+                                     "<Option name='ZSTD_LEVEL' type='int'/></CreationOptionList>";
+    const std::string with_zstd = "<CreationOptionList><Option name='COMPRESS' type='string-select'>"
+                                  "<Value>NONE</Value><Value>DEFLATE</Value><Value>ZSTD</Value></Option>"
+                                  "</CreationOptionList>";
+    using c = raster::geotiff_compression;
+    EXPECT_FALSE(raster::listed_in(without_zstd, c::zstd));
+    EXPECT_TRUE(raster::listed_in(without_zstd, c::deflate));
+    EXPECT_TRUE(raster::listed_in(with_zstd, c::zstd));
+    EXPECT_FALSE(raster::listed_in("<CreationOptionList/>", c::deflate));
+
+    raster::start_gdal();
+    const char* list = GetGDALDriverManager()->GetDriverByName("GTiff")->GetMetadataItem(GDAL_DMD_CREATIONOPTIONLIST);
+    ASSERT_NE(list, nullptr);
+    const bool zstd = std::string(list).find("<Value>ZSTD</Value>") != std::string::npos;
+    EXPECT_EQ(raster::geotiff_writes(c::zstd), zstd);
+    EXPECT_EQ(raster::default_geotiff_compression(), zstd ? c::zstd : c::deflate);
 }
 
 TEST_F(RasterFiles, AGeoTiffThatFailsLeavesNoFileAndTheOldOneAsItWas)
