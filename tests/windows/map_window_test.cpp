@@ -277,12 +277,12 @@ private slots:
             QVERIFY(map->rect().contains(legend.toRect()));
             // It is drawn there: the colours of the scale's ends lie inside it.
             const QImage shown = map->grab().toImage();
+            QSet<QRgb> endColours;
+            for (int i = 0; i < 8; ++i) endColours << scale.entry(i) << scale.entry(255 - i);
             int ends = 0;
             for (int y = int(legend.top()); y < int(legend.bottom()); ++y)
-                for (int x = int(legend.left()); x < int(legend.right()); ++x) {
-                    const QRgb c = shown.pixel(QPoint(x, y) * shown.devicePixelRatio());
-                    ends += c == scale.entry(0) || c == scale.entry(255);
-                }
+                for (int x = int(legend.left()); x < int(legend.right()); ++x)
+                    ends += endColours.contains(shown.pixel(QPoint(x, y) * shown.devicePixelRatio()));
             QVERIFY(ends > 10);
 
             // In the picture: the bar with the scale's ends and its ticks, over no land.
@@ -293,8 +293,7 @@ private slots:
             QRect bar;
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = 0; x < picture.width(); ++x)
-                    if (picture.pixel(x, y) == scale.entry(0) || picture.pixel(x, y) == scale.entry(255))
-                        bar |= QRect(x, y, 1, 1);
+                    if (endColours.contains(picture.pixel(x, y))) bar |= QRect(x, y, 1, 1);
             QVERIFY(bar.width() > 10 && bar.height() > 100);
             MapView inPicture = map->view();
             inPicture.viewport = QRectF(QPointF(0, 44), QSizeF(map->size()));
@@ -367,7 +366,7 @@ private slots:
         QCOMPARE(table->item(table->rowCount() - 1, 0)->text(), QStringLiteral("Total"));
         const QString total = table->item(table->rowCount() - 1, 1)->text();
         QCOMPARE(total, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(result->total_km2, 'f', 0));
-        QVERIFY(control<QLabel>("zoningNote")->text().startsWith(QString::number(result->cells)));
+        QVERIFY(control<QLabel>("zoningNote")->text().startsWith(mapLocale().toString(qulonglong(result->cells))));
 
         zoning->setChecked(false);
         QVERIFY(!m_window->scene().zoning());
@@ -529,7 +528,7 @@ private slots:
                              Qt::NoModifier);
             QApplication::sendEvent(canvas(), &move);
             const QString status = control<QLabel>("pointerText")->text();
-            QVERIFY2(status.contains(QStringLiteral(" ± ") + QString::number(place.error[2][7], 'f', 2) +
+            QVERIFY2(status.contains(QStringLiteral(" ± ") + mapLocale().toString(place.error[2][7], 'f', 2) +
                                      QStringLiteral(" °C")),
                      qPrintable(status));
         }

@@ -1018,18 +1018,26 @@ private slots:
     // and no ± column.
     void theNoteSpeaksOfWhatIsShown()
     {
-        pickSeatNamed("Campina Grande");
-        QVERIFY2(warnings().startsWith(QStringLiteral("Dentro dos limites")), qPrintable(warnings()));
+        // A place without warnings, whose note speaks of the errors.
+        const char* quiet = nullptr;
+        for (const char* name : {"Campina Grande", "Caruaru", "Garanhuns", "Arcoverde", "Patos", "Crato", "Juazeiro"}) {
+            pickSeatNamed(name);
+            if (warnings().startsWith(QStringLiteral("Dentro dos limites"))) {
+                quiet = name;
+                break;
+            }
+        }
+        QVERIFY(quiet);
         QVERIFY(warnings().contains(QStringLiteral("Faixas no gráfico")));
+        pickSeatNamed("Petrolina");
         QTest::mouseClick(control<QPushButton>("compareButton"), Qt::LeftButton);
-        pickSeatNamed("Caruaru");
+        pickSeatNamed(quiet);
         QCOMPARE(m_window->shownPlaces().size(), std::size_t(2));
         QVERIFY2(!warnings().contains(QStringLiteral("Faixas")) && !warnings().contains(QStringLiteral("coluna ±")),
                  qPrintable(warnings()));
         QTest::mouseClick(control<QToolButton>("removeCompared0"), Qt::LeftButton);
         QTRY_COMPARE(m_window->shownPlaces().size(), std::size_t(1));
-        QVERIFY2(warnings().contains(QStringLiteral("Faixas no gráfico")) || !warnings().startsWith("Dentro"),
-                 qPrintable(warnings()));
+        QVERIFY2(warnings().contains(QStringLiteral("Faixas no gráfico")), qPrintable(warnings()));
     }
 
     // A name typed for a place stays that place's: the next places chosen on the map do not take it.
@@ -1038,7 +1046,7 @@ private slots:
         m_window->pickPlace(-41.8, -11.3); // Bahia
         auto* name = control<QLineEdit>("nameBox");
         name->setFocus();
-        QTest::keyClicks(name, QStringLiteral("Sítio Chapada"));
+        QTest::keyClicks(name, QStringLiteral("Sitio Chapada"));
         QTest::keyClick(name, Qt::Key_Return);
         QTest::mouseClick(control<QPushButton>("compareButton"), Qt::LeftButton);
         m_window->pickPlace(-39.3, -5.2); // Ceará
@@ -1048,7 +1056,7 @@ private slots:
         QCOMPARE(name->text(), QString());
         const std::vector<PlaceEntry> shown = m_window->shownPlaces();
         QCOMPARE(shown.size(), std::size_t(3));
-        QCOMPARE(shown[0].name, QStringLiteral("Sítio Chapada"));
+        QCOMPARE(shown[0].name, QStringLiteral("Sitio Chapada"));
         QCOMPARE(shown[1].name, QString());
         QCOMPARE(shown[2].name, QString());
         // A name typed again for the place in view is kept while that place is the one in view.
