@@ -25,35 +25,38 @@ public:
         setToolTip(place.title());
         setAccessibleName(place.label() + suffix);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        showWithin(longestName);
+        // What the label needs besides the name: its swatch, the suffix, the margins of rich text.
+        const QString shown = showWithin(longestName);
+        m_whole = QLabel::sizeHint();
+        m_besides = m_whole.width() - fontMetrics().horizontalAdvance(shown);
     }
 
-    QSize sizeHint() const override { return {fixedWidth() + std::min(longestName, nameWidth()), QLabel::sizeHint().height()}; }
+    QSize sizeHint() const override { return m_whole; }
     QSize minimumSizeHint() const override
     {
-        return {fixedWidth() + fontMetrics().horizontalAdvance(m_name.left(3) + QStringLiteral("…")),
-                QLabel::minimumSizeHint().height()};
+        return {m_besides + fontMetrics().horizontalAdvance(m_name.left(3) + QStringLiteral("…")), m_whole.height()};
     }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QLabel::resizeEvent(event);
-        showWithin(std::min(longestName, width() - fixedWidth()));
+        showWithin(width() >= m_whole.width() ? longestName : width() - m_besides);
     }
 
 private:
-    int nameWidth() const { return fontMetrics().horizontalAdvance(m_name); }
-    int fixedWidth() const { return fontMetrics().horizontalAdvance(QStringLiteral("■ ") + m_suffix) + 4; }
-    void showWithin(int pixels)
+    QString showWithin(int pixels)
     {
         const QString shown = fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, pixels));
         const QString text = QStringLiteral("<span style=\"color:%1\">■</span> ").arg(m_colour) + shown.toHtmlEscaped() +
                              m_suffix;
         if (text != this->text()) setText(text);
+        return shown;
     }
 
     QString m_colour, m_name, m_suffix;
+    QSize m_whole;
+    int m_besides = 0;
 };
 
 } // namespace

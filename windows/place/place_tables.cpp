@@ -27,9 +27,11 @@ protected:
     {
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
         if (option->icon.isNull() || textElideMode() == Qt::ElideNone) return;
-        const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, option, this);
+        // The label's room (the section less a margin each side) less the swatch and the gap after it.
+        const int extent = style()->pixelMetric(QStyle::PM_SmallIconSize, option, this);
+        const int icon = option->icon.actualSize(QSize(extent, extent)).width();
         const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
-        const int room = sectionSize(logicalIndex) - icon - 4 * margin - 4;
+        const int room = sectionSize(logicalIndex) - 2 * margin - icon - 4;
         option->text = option->fontMetrics.elidedText(option->text, textElideMode(), std::max(0, room));
     }
 };
