@@ -139,6 +139,15 @@ geotiff_writer::~geotiff_writer()
     m->discard();
 }
 
+void geotiff_writer::set_unit(int band, const std::string& unit)
+{
+    if (!m->file) m->fail("o arquivo já foi fechado", "");
+    if (band < 1 || band > m->bands) m->fail("banda inexistente", "");
+    gdal_messages messages;
+    if (m->file->GetRasterBand(band)->SetUnitType(unit.c_str()) != CE_None || messages.failed())
+        m->fail("não foi possível preparar o GeoTIFF", messages.failure());
+}
+
 void geotiff_writer::write(int column, int row, int columns, int rows, std::span<float> values)
 {
     if (!m->file) m->fail("o arquivo já foi fechado", "");

@@ -59,6 +59,10 @@ public:
     geotiff_writer(const geotiff_writer&) = delete;
     geotiff_writer& operator=(const geotiff_writer&) = delete;
 
+    /// Every band's unit is "Celsius" (degrees) unless set here; an empty unit is none, as for a
+    /// band of flags. band counts from 1. @throws raster_error when GDAL cannot keep it.
+    void set_unit(int band, const std::string& unit);
+
     /// Writes the cells column .. column + columns − 1, row .. row + rows − 1 of every band: values
     /// holds one band after the other, each row after row; NaN is a cell without an estimate (it
     /// becomes geotiff_no_data in values). @throws raster_error when GDAL cannot write them.

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -36,9 +38,18 @@ QStringList qtFilters(const QString& filter)
 // The dialog's chosen file, or empty when cancelled; chosenFilter (when given) gets the 1-based
 // filter the user left chosen.
 QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filter, int selectedFilter,
-                      int* chosenFilter = nullptr)
+                      int* chosenFilter = nullptr, const QString& suggestedName = {})
 {
+    // A file saved goes, to begin with, where the last one went, or among the user's documents
+    // (not in the folder the program happens to run in).
+    static QString lastSaveFolder;
     QFileDialog dialog(parent);
+    if (mode == QFileDialog::AcceptSave) {
+        dialog.setDirectory(lastSaveFolder.isEmpty()
+                                ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                : lastSaveFolder);
+        if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName);
+    }
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // The overwrite question is the program's own.
@@ -48,6 +59,7 @@ QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
     if (selectedFilter >= 1 && selectedFilter <= filters.size()) dialog.selectNameFilter(filters[selectedFilter - 1]);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     if (chosenFilter) *chosenFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (mode == QFileDialog::AcceptSave) lastSaveFolder = QFileInfo(dialog.selectedFiles().constFirst()).absolutePath();
     return dialog.selectedFiles().constFirst();
 }
 
@@ -77,14 +89,15 @@ QString QtPrompts::saveFileName(QWidget* parent, const QString& filter, int sele
     return runFileDialog(parent, QFileDialog::AcceptSave, filter, selectedFilter);
 }
 
-ChosenFile QtPrompts::saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter)
+ChosenFile QtPrompts::saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter,
+                                         const QString& suggestedName)
 {
     ChosenFile chosen{{}, selectedFilter};
-    chosen.path = runFileDialog(parent, QFileDialog::AcceptSave, filter, selectedFilter, &chosen.filter);
+    chosen.path = runFileDialog(parent, QFileDialog::AcceptSave, filter, selectedFilter, &chosen.filter, suggestedName);
     return chosen;
 }
 
-ChosenFile Prompts::saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter)
+ChosenFile Prompts::saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter, const QString&)
 {
     return {saveFileName(parent, filter, selectedFilter), selectedFilter};
 }

@@ -34,8 +34,10 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& filter, int selectedFilter) = 0;
 
     /// The save dialog, as saveFileName, also telling which filter the user left chosen, for a save
-    /// whose format the filter picks. By default saveFileName with the preselected filter.
-    virtual ChosenFile saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter);
+    /// whose format the filter picks; suggestedName (a file name, no folder) is offered in it. By
+    /// default saveFileName with the preselected filter.
+    virtual ChosenFile saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter,
+                                          const QString& suggestedName = {});
 };
 
 /// The real message boxes and file dialogs.
@@ -46,7 +48,9 @@ public:
     bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& filter, int selectedFilter) override;
     QString saveFileName(QWidget* parent, const QString& filter, int selectedFilter) override;
-    ChosenFile saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter) override;
+    /// Opens in the folder of the last file saved, or else the user's documents folder.
+    ChosenFile saveFileWithFilter(QWidget* parent, const QString& filter, int selectedFilter,
+                                  const QString& suggestedName = {}) override;
 };
 
 /// The prompts the program uses: the real ones unless a test has put its own in.

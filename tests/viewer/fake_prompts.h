@@ -25,6 +25,7 @@ public:
     QStringList filters;    ///< the filter each dialog was given
     QList<int> selectedFilters;
     int chosenFilter = 0; ///< the filter a save dialog with a choice of filters answers; 0: the preselected one
+    QStringList suggestedNames; ///< the name each save dialog with a choice of filters offered
 
     void message(QWidget*, PromptIcon icon, const QString& title, const QString& text) override
     {
@@ -43,8 +44,10 @@ public:
     {
         return dialog(filter, selectedFilter);
     }
-    ChosenFile saveFileWithFilter(QWidget*, const QString& filter, int selectedFilter) override
+    ChosenFile saveFileWithFilter(QWidget*, const QString& filter, int selectedFilter,
+                                  const QString& suggestedName = {}) override
     {
+        suggestedNames.append(suggestedName);
         return {dialog(filter, selectedFilter), chosenFilter == 0 ? selectedFilter : chosenFilter};
     }
 

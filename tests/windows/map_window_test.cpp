@@ -15,6 +15,9 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QAccessible>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -149,9 +152,166 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, at, map->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(map, &move);
         const QString status = control<QLabel>("pointerText")->text();
-        QVERIFY2(status.startsWith(QStringLiteral("Lon -35.9")) && status.contains(QStringLiteral("T-Max, Março: ")) && status.contains(QStringLiteral(" ± ")) &&
+        QVERIFY2(status.startsWith(QStringLiteral("Lon -35,9")) && status.contains(QStringLiteral("T-Max, Março: ")) && status.contains(QStringLiteral(" ± ")) &&
                      status.contains(QStringLiteral("(PB, área 2)")),
                  qPrintable(status));
+        // A screen reader reads the value too, not only the label's name.
+        const QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control<QLabel>("pointerText"));
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), status);
+        QCOMPARE(spoken->text(QAccessible::Description), QStringLiteral("Valor sob o ponteiro"));
+    }
+
+    // Zoning off, none of its conditions can be changed; on, the second only with its switch.
+    void theConditionsFollowTheirSwitches()
+    {
+        auto* zoning = control<QGroupBox>("zoningBox");
+        auto* second = control<QCheckBox>("secondCheck");
+        const struct
+        {
+            bool zoning, second;
+        } cases[] = {{false, false}, {true, false}, {true, true}, {false, true}, {true, true}, {false, false}};
+        for (const auto& c : cases) {
+            // In the order a keyboard user goes: the switch of the second condition, then zoning.
+            zoning->setChecked(true);
+            second->setChecked(c.second);
+            zoning->setChecked(c.zoning);
+            const QString where = QStringLiteral("zoning %1, second %2").arg(c.zoning).arg(c.second);
+            for (const char* name : {"condition1Kind", "condition1Period", "condition1Low", "condition1High"})
+                QVERIFY2(control(name)->isEnabled() == c.zoning, qPrintable(where + QLatin1Char(' ') + QLatin1String(name)));
+            for (const char* name : {"condition2Kind", "condition2Period", "condition2Low", "condition2High"})
+                QVERIFY2(control(name)->isEnabled() == (c.zoning && c.second),
+                         qPrintable(where + QLatin1Char(' ') + QLatin1String(name)));
+        }
+    }
+
+    // Every number of the window in one Portuguese form: a decimal comma, thousands by a point.
+    void numbersInOneForm()
+    {
+        control<QGroupBox>("zoningBox")->setChecked(true);
+        control<QDoubleSpinBox>("condition1Low")->setValue(20.5);
+        QCOMPARE(control<QDoubleSpinBox>("condition1Low")->text(), QStringLiteral("20,5 °C"));
+        QCOMPARE(conditionText(m_window->scene().zoningConditions().front()),
+                 QStringLiteral("T-Med, Ano (média) entre 20,5 e 26 °C"));
+        auto* table = control<QTableWidget>("zoningTable");
+        QVERIFY(table->rowCount() > 2);
+        const QFontMetrics metrics(table->font());
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})*$")).match(table->item(r, 1)->text()).hasMatch(),
+                     qPrintable(table->item(r, 1)->text()));
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d$")).match(table->item(r, 2)->text()).hasMatch(),
+                     qPrintable(table->item(r, 2)->text()));
+            // The state's name whole ("Rio Grande do Norte").
+            QVERIFY2(table->columnWidth(0) >= metrics.horizontalAdvance(table->item(r, 0)->text()) + 6,
+                     qPrintable(table->item(r, 0)->text()));
+        }
+        // The isotherms' labels at half degrees.
+        control<QDoubleSpinBox>("isolineStep")->setValue(0.5);
+        bool half = false;
+        for (const IsolineLabel& label : isolineLabels(canvas()->view(), m_window->scene())) {
+            QVERIFY2(!label.text.contains(QLatin1Char('.')), qPrintable(label.text));
+            half = half || label.text.contains(QLatin1Char(','));
+        }
+        QVERIFY(half);
+    }
+
+    // The labels of the isotherms read left to right, and stand apart where the lines crowd
+    // (the Chapada Diamantina at every half degree).
+    void isothermLabelsUprightAndApart()
+    {
+        const struct
+        {
+            QLineF segment;
+            double angle;
+        } turns[] = {{{0, 0, 10, 0}, 0},    {{0, 0, -10, 0}, 0},    {{0, 0, 0, 10}, 90},   {{0, 0, 0, -10}, 90},
+                     {{0, 0, 10, 10}, 45},  {{0, 0, -10, -10}, 45}, {{0, 0, 10, -10}, -45}, {{0, 0, -10, 10}, -45},
+                     {{0, 0, -10, 1}, -5.71}, {{0, 0, -10, -1}, 5.71}};
+        for (const auto& t : turns) {
+            const double angle = uprightAngle(t.segment);
+            QVERIFY2(std::abs(angle - t.angle) < 0.01 || (std::abs(t.angle) == 90 && std::abs(std::abs(angle) - 90) < 0.01),
+                     qPrintable(QStringLiteral("%1 for %2").arg(angle).arg(t.angle)));
+        }
+        control<QDoubleSpinBox>("isolineStep")->setValue(0.5);
+        MapCanvas* map = canvas();
+        for (int zoom : {0, 3}) {
+            if (zoom) {
+                map->zoomBy(std::pow(MapCanvas::zoomStep, zoom), map->view().toPixel(-41.5, -12.5));
+                map->panBy(QRectF(map->rect()).center() - map->view().toPixel(-41.5, -12.5));
+            }
+            const std::vector<IsolineLabel> labels = isolineLabels(map->view(), m_window->scene());
+            QVERIFY(labels.size() > 10);
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                QVERIFY(std::abs(labels[i].angle) <= 90);
+                for (std::size_t j = 0; j < i; ++j)
+                    QVERIFY2(QLineF(labels[i].at, labels[j].at).length() >= minimumLabelGap,
+                             qPrintable(labels[i].text + QLatin1Char(' ') + labels[j].text));
+            }
+        }
+    }
+
+    // The legend lies over the sea, on the screen and in the picture, with or without a zoning
+    // query; the scale bar and the legend leave the graticule's degrees in sight at every zoom.
+    void theLegendCoversNoLand()
+    {
+        const std::vector<StateOutline> outlines = readStateOutlines(appDir() / "ne_states.txt");
+        QVERIFY(!outlines.empty());
+        const auto land = [&](const MapView& view, const QRectF& pixels) {
+            int count = 0;
+            for (double y = pixels.top(); y <= pixels.bottom(); y += 3)
+                for (double x = pixels.left(); x <= pixels.right(); x += 3) {
+                    const QPointF at = view.toDegrees(QPointF(x, y));
+                    for (const StateOutline& s : outlines) count += s.outline.contains(at);
+                }
+            return count;
+        };
+        MapCanvas* map = canvas();
+        const ColourScale& scale = *m_window->scene().scale();
+        for (bool query : {false, true}) {
+            if (query) {
+                control<QGroupBox>("zoningBox")->setChecked(true);
+                control<QCheckBox>("secondCheck")->setChecked(true);
+            }
+            const QSizeF size = legendSize(QFontMetricsF(map->font()), m_window->scene());
+            const QRectF legend = legendPlace(map->view(), &outlines, size, map->font());
+            QVERIFY2(land(map->view(), legend) == 0, query ? "with a query" : "without");
+            QVERIFY(map->rect().contains(legend.toRect()));
+            // It is drawn there: the colours of the scale's ends lie inside it.
+            const QImage shown = map->grab().toImage();
+            QSet<QRgb> endColours;
+            for (int i = 0; i < 8; ++i) endColours << scale.entry(i) << scale.entry(255 - i);
+            int ends = 0;
+            for (int y = int(legend.top()); y < int(legend.bottom()); ++y)
+                for (int x = int(legend.left()); x < int(legend.right()); ++x)
+                    ends += endColours.contains(shown.pixel(QPoint(x, y) * shown.devicePixelRatio()));
+            QVERIFY(ends > 10);
+
+            // In the picture: the bar with the scale's ends and its ticks, over no land.
+            m_prompts.fileName = m_dir->filePath(query ? QStringLiteral("legenda2.png") : QStringLiteral("legenda1.png"));
+            control<QPushButton>("imageButton")->click();
+            const QImage picture(m_prompts.fileName);
+            QVERIFY(!picture.isNull());
+            QRect bar;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (endColours.contains(picture.pixel(x, y))) bar |= QRect(x, y, 1, 1);
+            QVERIFY(bar.width() > 10 && bar.height() > 100);
+            MapView inPicture = map->view();
+            inPicture.viewport = QRectF(QPointF(0, 44), QSizeF(map->size()));
+            const QRectF barOnMap(QPointF(bar.left(), bar.top()) / 2, QSizeF(bar.width() + 60, bar.height() + 0) / 2);
+            QVERIFY2(land(inPicture, barOnMap) == 0, query ? "picture, with a query" : "picture");
+        }
+        for (int zoom : {0, 2, 6, 10}) {
+            map->zoomBy(std::pow(MapCanvas::zoomStep, zoom), map->view().toPixel(-37.0, -9.0));
+            const std::vector<QRectF> strips = graticuleLabelStrips(map->view(), map->font());
+            const QRectF bar = scaleBarBox(map->view(), map->font());
+            const QRectF legend = legendPlace(map->view(), &outlines,
+                                              legendSize(QFontMetricsF(map->font()), m_window->scene()), map->font());
+            for (const QRectF& strip : strips) {
+                QVERIFY2(!strip.intersects(bar), qPrintable(QStringLiteral("zoom %1").arg(zoom)));
+                QVERIFY2(!strip.intersects(legend), qPrintable(QStringLiteral("zoom %1").arg(zoom)));
+            }
+            map->showWholeMap();
+        }
     }
 
     void theZoningsAreaIsItsCellsAreasOnTheEllipsoid()
@@ -206,7 +366,7 @@ private slots:
         QCOMPARE(table->item(table->rowCount() - 1, 0)->text(), QStringLiteral("Total"));
         const QString total = table->item(table->rowCount() - 1, 1)->text();
         QCOMPARE(total, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(result->total_km2, 'f', 0));
-        QVERIFY(control<QLabel>("zoningNote")->text().startsWith(QString::number(result->cells)));
+        QVERIFY(control<QLabel>("zoningNote")->text().startsWith(mapLocale().toString(qulonglong(result->cells))));
 
         zoning->setChecked(false);
         QVERIFY(!m_window->scene().zoning());
@@ -227,8 +387,9 @@ private slots:
         for (int y = 0; y < picture.height(); y += 7)
             for (int x = 0; x < picture.width(); x += 7) colours.insert(picture.pixel(x, y));
         QVERIFY2(colours.size() > 200, "not blank");
-        // The legend's bar holds the ends of the scale, in the upper right corner of the map; the
-        // map itself only the colours of its estimates, none of them at the scale's ends.
+        // The legend's bar holds the ends of the scale, in the right half of the map (over the
+        // Atlantic); the map itself only the colours of its estimates, none of them at the
+        // scale's ends.
         const ColourScale& scale = *m_window->scene().scale();
         QSet<QRgb> low, high;
         for (int i = 0; i < 8; ++i) {
@@ -236,8 +397,8 @@ private slots:
             high.insert(scale.entry(255 - i));
         }
         int lowest = 0, highest = 0;
-        for (int y = 0; y < picture.height() / 2; ++y)
-            for (int x = picture.width() * 2 / 3; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = picture.width() / 2; x < picture.width(); ++x) {
                 lowest += low.contains(picture.pixel(x, y));
                 highest += high.contains(picture.pixel(x, y));
             }
@@ -253,6 +414,11 @@ private slots:
         QCOMPARE(ds->GetRasterCount(), 2);
         QCOMPARE(QString::fromUtf8(ds->GetRasterBand(1)->GetDescription()), QStringLiteral("tmed_ano"));
         QCOMPARE(QString::fromUtf8(ds->GetRasterBand(2)->GetDescription()), QStringLiteral("zoneamento"));
+        // Degrees, and a flag of no unit.
+        QCOMPARE(QString::fromUtf8(ds->GetRasterBand(1)->GetUnitType()), QStringLiteral("Celsius"));
+        QCOMPARE(QString::fromUtf8(ds->GetRasterBand(2)->GetUnitType()), QString());
+        // Each save dialog offered a name: the layer's, in the folder the dialog opens in.
+        QCOMPARE(m_prompts.suggestedNames, (QStringList{QStringLiteral("mapa_tmed_ano.png"), QStringLiteral("mapa_tmed_ano.tif")}));
         const engine::grid_geometry& g = m_window->scene().cells().geometry;
         QCOMPARE(ds->GetRasterXSize(), g.columns);
         std::vector<float> back(g.cells());
@@ -362,7 +528,7 @@ private slots:
                              Qt::NoModifier);
             QApplication::sendEvent(canvas(), &move);
             const QString status = control<QLabel>("pointerText")->text();
-            QVERIFY2(status.contains(QStringLiteral(" ± ") + QString::number(place.error[2][7], 'f', 2) +
+            QVERIFY2(status.contains(QStringLiteral(" ± ") + mapLocale().toString(place.error[2][7], 'f', 2) +
                                      QStringLiteral(" °C")),
                      qPrintable(status));
         }
@@ -478,16 +644,16 @@ private slots:
         // Enter picks the place under the cross in the middle.
         const QPointF centre = map->view().toDegrees(QRectF(map->rect()).center());
         QTest::keyClick(map, Qt::Key_Return);
+        QTRY_VERIFY(openedPlaceWindow());
         PlaceWindow* place = openedPlaceWindow();
-        QVERIFY(place);
         QVERIFY(std::abs(boxNumber(requiredChild<QLineEdit>(place, "longitudeBox")->text()).value_or(0) - centre.x()) < 0.002);
         QVERIFY(std::abs(boxNumber(requiredChild<QLineEdit>(place, "latitudeBox")->text()).value_or(0) - centre.y()) < 0.002);
         place->close();
         // A click does the same at the place clicked.
         const QPoint at = map->view().toPixel(-41.8, -11.3).toPoint(); // Irecê, Bahia
         QTest::mouseClick(map, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(openedPlaceWindow());
         place = openedPlaceWindow();
-        QVERIFY(place);
         QVERIFY(std::abs(boxNumber(requiredChild<QLineEdit>(place, "longitudeBox")->text()).value_or(0) + 41.8) < 0.05);
         QVERIFY(place->estimate());
         QCOMPARE(place->estimate()->area, 3);
@@ -495,6 +661,32 @@ private slots:
         // Escape closes the map window.
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!openedMapWindow());
+    }
+
+    // An Escape sent to the place window opened by a click closes that window alone, also while
+    // the map is still the active window; the first Escape typed after the click closes it.
+    void escapeClosesOnlyTheWindowItIsSentTo()
+    {
+        MapCanvas* map = canvas();
+        for (bool mapStillActive : {true, false}) {
+            m_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_window));
+            QTest::mouseClick(map, Qt::LeftButton, {}, map->view().toPixel(-38.5, -6.5).toPoint());
+            QTRY_VERIFY(openedPlaceWindow());
+            PlaceWindow* place = openedPlaceWindow();
+            QPointer<PlaceWindow> watched(place);
+            if (mapStillActive) {
+                m_window->activateWindow(); // as before the window manager hands the keys over
+                QTest::keyClick(place, Qt::Key_Escape);
+            } else {
+                QVERIFY(QTest::qWaitForWindowActive(place));
+                QWidget* keys = QApplication::focusWidget();
+                QVERIFY2(keys && keys->window() == place, "the place window has the keyboard");
+                QTest::keyClick(keys, Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!watched || !watched->isVisible());
+            QVERIFY2(openedMapWindow() == m_window && m_window->isVisible(), mapStillActive ? "sent" : "typed");
+        }
     }
 };
 

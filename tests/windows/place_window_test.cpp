@@ -876,12 +876,16 @@ private slots:
         QTest::keyClick(bar, Qt::Key_Escape); // back in the window
         QTRY_VERIFY(!bar->hasFocus());
 
-        // Alt alone, then a menu's first letter.
+        // Alt alone, then a menu's first letter. The menu the keys are on is highlighted at once.
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused && focused->window() == m_form.get());
+        const QRect first = bar->actionGeometry(bar->actions().constFirst());
+        const QImage plain = bar->grab(first).toImage();
         QTest::keyPress(focused, Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(focused, Qt::Key_Alt, Qt::NoModifier);
         QTRY_VERIFY(bar->hasFocus());
+        QCOMPARE(bar->activeAction(), bar->actions().constFirst());
+        QVERIFY2(bar->grab(first).toImage() != plain, "the menu the keys are on looks as the others");
         QTest::keyClick(bar, Qt::Key_I);
         QTRY_VERIFY(m_form->findChild<QMenu*>(QStringLiteral("informa"))->isVisible());
         QTest::keyClick(m_form->findChild<QMenu*>(QStringLiteral("informa")), Qt::Key_Escape);
@@ -982,6 +986,83 @@ private slots:
         QCOMPARE(table()->columnCount(), 6); // Sobral alone, with its errors
         QCOMPARE(legendNames(climograph()), QStringList({"T-Max", "T-Med", "T-Min"}));
         QVERIFY(!control<QWidget>("comparisonBar")->isVisible());
+        // Its headers are its own again: no place's colour, name or tip left from the comparison.
+        QCOMPARE(headerTexts(table()), QStringList({"T-Max (°C)", "± erro", "T-Med (°C)", "± erro", "T-Min (°C)",
+                                                    "± erro"}));
+        for (int c = 0; c < table()->columnCount(); ++c) {
+            const QTableWidgetItem* header = table()->horizontalHeaderItem(c);
+            QVERIFY2(header->icon().isNull() && header->toolTip().isEmpty() &&
+                         header->data(Qt::AccessibleTextRole).toString().isEmpty(),
+                     qPrintable(header->data(Qt::AccessibleTextRole).toString()));
+        }
+    }
+
+    // Four places side by side leave the place's column its room (the search box, the map).
+    void fourPlacesKeepThePlaceColumnsRoom()
+    {
+        m_window->resize(1000, 700);
+        QTest::qWait(50);
+        auto* search = control<QLineEdit>("searchBox");
+        const int alone = search->width();
+        auto* compare = control<QPushButton>("compareButton");
+        for (const char* next : {"Campina Grande", "Petrolina", "Barreiras", "Santa Maria da Boa Vista"}) {
+            pickSeatNamed(next);
+            if (compare->isEnabled()) QTest::mouseClick(compare, Qt::LeftButton);
+        }
+        QCOMPARE(m_window->shownPlaces().size(), std::size_t(4));
+        QTest::qWait(50);
+        QVERIFY2(search->width() >= alone - 10, qPrintable(QStringLiteral("%1 against %2").arg(search->width()).arg(alone)));
+    }
+
+    // What the note says of the errors follows the places shown: the comparison shows no bands
+    // and no ± column.
+    void theNoteSpeaksOfWhatIsShown()
+    {
+        // A place without warnings, whose note speaks of the errors.
+        const char* quiet = nullptr;
+        for (const char* name : {"Campina Grande", "Caruaru", "Garanhuns", "Arcoverde", "Patos", "Crato", "Juazeiro"}) {
+            pickSeatNamed(name);
+            if (warnings().startsWith(QStringLiteral("Dentro dos limites"))) {
+                quiet = name;
+                break;
+            }
+        }
+        QVERIFY(quiet);
+        QVERIFY(warnings().contains(QStringLiteral("Faixas no gráfico")));
+        pickSeatNamed("Petrolina");
+        QTest::mouseClick(control<QPushButton>("compareButton"), Qt::LeftButton);
+        pickSeatNamed(quiet);
+        QCOMPARE(m_window->shownPlaces().size(), std::size_t(2));
+        QVERIFY2(!warnings().contains(QStringLiteral("Faixas")) && !warnings().contains(QStringLiteral("coluna ±")),
+                 qPrintable(warnings()));
+        QTest::mouseClick(control<QToolButton>("removeCompared0"), Qt::LeftButton);
+        QTRY_COMPARE(m_window->shownPlaces().size(), std::size_t(1));
+        QVERIFY2(warnings().contains(QStringLiteral("Faixas no gráfico")), qPrintable(warnings()));
+    }
+
+    // A name typed for a place stays that place's: the next places chosen on the map do not take it.
+    void aTypedNameStaysWithItsPlace()
+    {
+        m_window->pickPlace(-41.8, -11.3); // Bahia
+        auto* name = control<QLineEdit>("nameBox");
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Sitio Chapada"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QTest::mouseClick(control<QPushButton>("compareButton"), Qt::LeftButton);
+        m_window->pickPlace(-39.3, -5.2); // Ceará
+        QCOMPARE(name->text(), QString());
+        QTest::mouseClick(control<QPushButton>("compareButton"), Qt::LeftButton);
+        m_window->pickPlace(-37.4, -10.6); // Sergipe
+        QCOMPARE(name->text(), QString());
+        const std::vector<PlaceEntry> shown = m_window->shownPlaces();
+        QCOMPARE(shown.size(), std::size_t(3));
+        QCOMPARE(shown[0].name, QStringLiteral("Sitio Chapada"));
+        QCOMPARE(shown[1].name, QString());
+        QCOMPARE(shown[2].name, QString());
+        // A name typed again for the place in view is kept while that place is the one in view.
+        QTest::keyClicks(name, QStringLiteral("Fazenda"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(m_window->shownPlaces().back().name, QStringLiteral("Fazenda"));
     }
 
     // The tab "Índices": the engine's indices of each place, with the base and thresholds the

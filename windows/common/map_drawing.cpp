@@ -111,6 +111,12 @@ QFont mapLabelFont(const QFont& font, int pixelSize)
     return label;
 }
 
+void drawStateLabels(QPainter& painter, const MapFrame& frame, const QFont& labelFont, int area,
+                     const std::vector<StateOutline>* states)
+{
+    if (states) drawAbbreviations(painter, frame, labelFont, area, *states);
+}
+
 void drawNortheastMap(QPainter& painter, const MapFrame& frame, const QFont& labelFont, int area,
                       const std::vector<StateOutline>* states)
 {

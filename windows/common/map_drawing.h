@@ -46,3 +46,8 @@ QFont mapLabelFont(const QFont& font, int pixelSize);
 /// empty (the outlines could not be read): a note then says the map is unavailable.
 void drawNortheastMap(QPainter& painter, const MapFrame& frame, const QFont& labelFont, int area,
                       const std::vector<StateOutline>* states);
+
+/// The states' abbreviations as drawNortheastMap draws them, again: over what a map draws on top
+/// of it (points, a marker), so that they stay readable.
+void drawStateLabels(QPainter& painter, const MapFrame& frame, const QFont& labelFont, int area,
+                     const std::vector<StateOutline>* states);

@@ -3,9 +3,10 @@
 
 #include <QFileInfo>
 
-ChosenFile chooseSaveFile(QWidget* parent, const QString& filter, int selectedFilter, const QString& suffix)
+ChosenFile chooseSaveFile(QWidget* parent, const QString& filter, int selectedFilter, const QString& suffix,
+                          const QString& suggestedName)
 {
-    ChosenFile chosen = prompts().saveFileWithFilter(parent, filter, selectedFilter);
+    ChosenFile chosen = prompts().saveFileWithFilter(parent, filter, selectedFilter, suggestedName);
     if (chosen.path.isEmpty()) return {};
     if (QFileInfo(chosen.path).suffix().isEmpty()) chosen.path += QLatin1Char('.') + suffix;
     if (QFileInfo::exists(chosen.path) &&
@@ -15,7 +16,7 @@ ChosenFile chooseSaveFile(QWidget* parent, const QString& filter, int selectedFi
     return chosen;
 }
 
-QString chooseSaveName(QWidget* parent, const QString& filter, const QString& suffix)
+QString chooseSaveName(QWidget* parent, const QString& filter, const QString& suffix, const QString& suggestedName)
 {
-    return chooseSaveFile(parent, filter, 1, suffix).path;
+    return chooseSaveFile(parent, filter, 1, suffix, suggestedName).path;
 }

@@ -84,8 +84,8 @@ void MapCanvas::paintEvent(QPaintEvent*)
     drawMap(painter, m_view, m_scene, {m_outlines.get(), m_stationsShown ? m_stations : nullptr});
     if (m_scene.hasGrid()) {
         const QSizeF legend = legendSize(QFontMetricsF(painter.font()), m_scene);
-        drawLegend(painter, QRectF(QPointF(width() - legend.width() - 8, 8), legend), m_scene);
-        drawScaleBar(painter, m_view, QPointF(8, height() - 8));
+        drawLegend(painter, legendPlace(m_view, m_outlines.get(), legend, painter.font()), m_scene);
+        drawScaleBar(painter, m_view);
     }
     if (hasFocus()) {
         // The cross Enter picks, and the frame that says the map has the keys.

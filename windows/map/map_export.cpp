@@ -50,6 +50,13 @@ QString MapWindow::creditsText() const
            scale + QStringLiteral(". Isotermas: gerador de contornos do GDAL.");
 }
 
+// "mapa_tmax_07.png", "mapa_tmed_ano_refinada.tif": the layer shown, as the GeoTIFF's band.
+QString MapWindow::suggestedFileName(const QString& suffix) const
+{
+    return QStringLiteral("mapa_") + QString::fromStdString(layerBandName(m_scene.layer())) +
+           (m_scene.refined() ? QStringLiteral("_refinada") : QString()) + suffix;
+}
+
 QImage MapWindow::picture() const
 {
     const QSize mapSize = m_canvas->size();
@@ -79,9 +86,8 @@ QImage MapWindow::picture() const
     view.viewport = QRectF(QPointF(0, titleHeight), mapSize);
     drawMap(painter, view, m_scene, {m_data.outlines().get(), m_canvas->stationsShown() ? &m_data.fitStations() : nullptr});
     const QSizeF legend = legendSize(QFontMetricsF(font), m_scene);
-    drawLegend(painter, QRectF(QPointF(view.viewport.right() - legend.width() - 8, view.viewport.top() + 8), legend),
-               m_scene);
-    drawScaleBar(painter, view, view.viewport.bottomLeft() + QPointF(8, -8));
+    drawLegend(painter, legendPlace(view, m_data.outlines().get(), legend, font), m_scene);
+    drawScaleBar(painter, view);
     painter.setPen(QPen(QColor(120, 120, 120), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(view.viewport);
@@ -99,7 +105,7 @@ void MapWindow::imageButton_Click()
 {
     if (!m_scene.hasGrid()) return;
     const QString name = chooseSaveName(this, QStringLiteral("Imagens PNG (*.png)|*.png|Todos os arquivos (*.*)|*.*"),
-                                        QStringLiteral("png"));
+                                        QStringLiteral("png"), suggestedFileName(QStringLiteral(".png")));
     if (name.isEmpty()) return;
     const QImage image = picture();
     // Through the program's one way to write a file: whole or not at all, never in place of a
@@ -112,7 +118,7 @@ void MapWindow::geotiffButton_Click()
 {
     if (!m_scene.hasGrid()) return;
     const QString name = chooseSaveName(this, QStringLiteral("GeoTIFF (*.tif)|*.tif|Todos os arquivos (*.*)|*.*"),
-                                        QStringLiteral("tif"));
+                                        QStringLiteral("tif"), suggestedFileName(QStringLiteral(".tif")));
     if (name.isEmpty()) return;
     const engine::grid_cells& cells = m_scene.cells();
     std::vector<std::string> bands{layerBandName(m_scene.layer())};
@@ -134,6 +140,7 @@ void MapWindow::geotiffButton_Click()
     try {
         raster::geotiff_writer out(pathOf(name), engine::output_rule::chosen_in_window, cells.geometry, bands,
                                    metadata);
+        if (m_scene.zoning()) out.set_unit(2, {}); // the zoning is a flag, 0 or 1, not degrees
         out.write(0, 0, cells.geometry.columns, cells.geometry.rows, values);
         out.commit();
     } catch (const engine::output_error& e) {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <QLineF>
+#include <QLocale>
 #include <QPointF>
 #include <QFontMetricsF>
 #include <QRectF>
@@ -44,6 +46,36 @@ struct MapOverlays
 /// the state outlines and the fitting stations, within view.viewport.
 void drawMap(QPainter& painter, const MapView& view, const MapScene& scene, const MapOverlays& overlays);
 
+/// The map window's form of numbers: a decimal comma, thousands grouped by a point.
+QLocale mapLocale();
+
+/// An isotherm's label: its centre, its turn (degrees clockwise, -90 .. 90: never upside down)
+/// and its text.
+struct IsolineLabel
+{
+    QPointF at;
+    double angle = 0;
+    QString text;
+};
+
+/// No two labels of isotherms closer than this many pixels: where the lines crowd, some go without.
+inline constexpr double minimumLabelGap = 48;
+
+/// The labels of the scene's isotherms in view.
+std::vector<IsolineLabel> isolineLabels(const MapView& view, const MapScene& scene);
+
+/// The turn (degrees clockwise on the screen) that lays a text along segment, reading left to right.
+double uprightAngle(const QLineF& segment);
+
+/// The strips of the view that hold the graticule's degrees (at the bottom, the longitudes; at the
+/// left, the latitudes) drawn with font's family.
+std::vector<QRectF> graticuleLabelStrips(const MapView& view, const QFont& font);
+
+/// Where the legend of that size goes: the corner of the view over the least land of outlines
+/// (the Atlantic's, on the Northeast), clear of the graticule's degrees.
+QRectF legendPlace(const MapView& view, const std::vector<StateOutline>* outlines, const QSizeF& size,
+                   const QFont& font);
+
 /// The legend of the colour scale in °C within area: the layer's title, the colour bar and its
 /// degrees, and the zoning's conditions when there is a query.
 void drawLegend(QPainter& painter, const QRectF& area, const MapScene& scene);
@@ -51,9 +83,12 @@ void drawLegend(QPainter& painter, const QRectF& area, const MapScene& scene);
 /// The size the legend needs with the painter's font.
 QSizeF legendSize(const QFontMetricsF& metrics, const MapScene& scene);
 
-/// A scale bar of a round number of kilometres, about a fifth of the view wide, its lower left
-/// corner at bottomLeft.
-void drawScaleBar(QPainter& painter, const MapView& view, const QPointF& bottomLeft);
+/// The box of the scale bar drawn with font: in the lower left corner, clear of the graticule's
+/// degrees.
+QRectF scaleBarBox(const MapView& view, const QFont& font);
+
+/// A scale bar of a round number of kilometres, about a fifth of the view wide, in scaleBarBox.
+void drawScaleBar(QPainter& painter, const MapView& view);
 
 /// The text of a zoning condition: "T-Med, Ano (média) entre 20 e 26 °C".
 QString conditionText(const engine::zoning_condition& condition);

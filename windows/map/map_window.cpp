@@ -13,13 +13,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -72,6 +71,8 @@ MapWindow::MapWindow(engine::app_state& state, MainWindowLink& link, QWidget* pa
     setObjectName(QStringLiteral("MapWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Ruzerur - 2.0 - Mapa de temperatura"));
+    // Every number of the window in one form: the decimal comma of the °C fields.
+    setLocale(mapLocale());
     createControls();
     connectSignals();
     if (m_data.states() && m_data.models()) {
@@ -109,6 +110,7 @@ void MapWindow::createControls()
     m_statusBar = named(new QStatusBar(this), "statusBar");
     m_statusBar->setSizeGripEnabled(false);
     m_pointerText = named(new QLabel(m_statusBar), "pointerText", QStringLiteral("Valor sob o ponteiro"));
+    m_pointerText->setAccessibleDescription(QStringLiteral("Valor sob o ponteiro"));
     m_statusBar->addWidget(m_pointerText, 1);
     column->addWidget(m_statusBar);
 
@@ -238,7 +240,9 @@ QGroupBox* MapWindow::createZoningBox(QWidget* parent)
         {QStringLiteral("Estado"), QStringLiteral("km²"), QStringLiteral("% do estado")});
     m_zoningTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_zoningTable->verticalHeader()->hide();
+    // The states' names whole, the numbers sharing what is left.
     m_zoningTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_zoningTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_zoningTable->verticalHeader()->setDefaultSectionSize(m_zoningTable->fontMetrics().height() + 4);
     m_zoningNote = named(new QLabel(m_zoningBox), "zoningNote");
     m_zoningNote->setWordWrap(true);
@@ -271,13 +275,25 @@ void MapWindow::connectSignals()
         connect(c->high, &QDoubleSpinBox::valueChanged, this, zoningChanged);
     }
     connect(m_canvas, &MapCanvas::pointerMoved, this, &MapWindow::showPointer);
-    connect(m_canvas, &MapCanvas::placePicked, this, &MapWindow::placePicked);
+    // After the click is over: the place window then keeps the keyboard it is given.
+    connect(m_canvas, &MapCanvas::placePicked, this, &MapWindow::placePicked, Qt::QueuedConnection);
     connect(m_elevationButton, &QPushButton::clicked, this, &MapWindow::elevationButton_Click);
     connect(m_shippedButton, &QPushButton::clicked, this, &MapWindow::shippedButton_Click);
     connect(m_imageButton, &QPushButton::clicked, this, &MapWindow::imageButton_Click);
     connect(m_geotiffButton, &QPushButton::clicked, this, &MapWindow::geotiffButton_Click);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+}
+
+// Escape closes the window once no control of it has taken the key. A key event, unlike a
+// shortcut, goes only to the window it was sent to: an Escape meant for the place window opened
+// from the map never closes the map too.
+void MapWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MapWindow::reportProblems()
@@ -323,7 +339,7 @@ void MapWindow::showZoning()
     const bool on = m_zoningBox->isChecked() && m_scene.hasGrid();
     for (QWidget* w : {static_cast<QWidget*>(m_second.kind), static_cast<QWidget*>(m_second.period),
                        static_cast<QWidget*>(m_second.low), static_cast<QWidget*>(m_second.high)})
-        w->setEnabled(m_secondCheck->isChecked());
+        w->setEnabled(m_zoningBox->isChecked() && m_secondCheck->isChecked());
     std::vector<engine::zoning_condition> conditions;
     if (on) {
         for (const ConditionControls* c : {&m_first, &m_second}) {
@@ -346,8 +362,8 @@ void MapWindow::showZoning()
             const int at = m_zoningTable->rowCount();
             m_zoningTable->insertRow(at);
             m_zoningTable->setItem(at, 0, cell(name, false));
-            m_zoningTable->setItem(at, 1, cell(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(km2, 'f', 0), true));
-            m_zoningTable->setItem(at, 2, cell(of > 0 ? QString::number(100 * km2 / of, 'f', 1) : QString(), true));
+            m_zoningTable->setItem(at, 1, cell(mapLocale().toString(km2, 'f', 0), true));
+            m_zoningTable->setItem(at, 2, cell(of > 0 ? mapLocale().toString(100 * km2 / of, 'f', 1) : QString(), true));
         };
         double land = 0;
         for (std::size_t s = 1; s < zoning->km2.size(); ++s) {
@@ -359,7 +375,7 @@ void MapWindow::showZoning()
         QFont bold = m_zoningTable->font();
         bold.setBold(true);
         for (int c = 0; c < 3; ++c) m_zoningTable->item(m_zoningTable->rowCount() - 1, c)->setFont(bold);
-        m_zoningNote->setText(QString::number(zoning->cells) + QStringLiteral(" células atendem; áreas no elipsoide "
+        m_zoningNote->setText(mapLocale().toString(qulonglong(zoning->cells)) + QStringLiteral(" células atendem; áreas no elipsoide "
                                                                               "WGS 84, das células inteiras."));
     }
     m_canvas->update();
@@ -369,9 +385,11 @@ void MapWindow::showPointer(std::optional<QPointF> place)
 {
     if (!place) {
         m_pointerText->clear();
+        m_pointerText->setAccessibleName(QStringLiteral("Valor sob o ponteiro"));
         return;
     }
-    QString text = QStringLiteral("Lon %1   Lat %2").arg(place->x(), 0, 'f', 4).arg(place->y(), 0, 'f', 4);
+    const QLocale pt = mapLocale();
+    QString text = QStringLiteral("Lon %1   Lat %2").arg(pt.toString(place->x(), 'f', 4), pt.toString(place->y(), 'f', 4));
     const MapScene::Probe p = m_scene.probe(place->x(), place->y());
     if (!p.inGrid) {
         text += QStringLiteral("   fora do raster de elevação");
@@ -379,12 +397,15 @@ void MapWindow::showPointer(std::optional<QPointF> place)
         text += QStringLiteral("   sem estimativa: no mar, fora dos nove estados ou sem altitude");
     } else {
         const auto& state = m_data.states()->states()[std::size_t(p.state - 1)];
-        text += QStringLiteral("   Alt %1 m   %2: %3").arg(std::lround(p.alt)).arg(layerTitle(m_scene.layer())).arg(p.value, 0, 'f', 2);
-        if (p.errorKnown) text += QStringLiteral(" ± %1").arg(p.error, 0, 'f', 2);
+        text += QStringLiteral("   Alt %1 m   %2: %3")
+                    .arg(QString::number(std::lround(p.alt)), layerTitle(m_scene.layer()), pt.toString(p.value, 'f', 2));
+        if (p.errorKnown) text += QStringLiteral(" ± ") + pt.toString(p.error, 'f', 2);
         text += QStringLiteral(" °C   (") + QString::fromStdString(state.abbreviation) + QStringLiteral(", área ") +
                 QString::number(p.area) + QLatin1Char(')');
     }
     m_pointerText->setText(text);
+    // A screen reader reads the value itself, as a sighted user sees it.
+    m_pointerText->setAccessibleName(text);
 }
 
 void MapWindow::elevationButton_Click()

@@ -54,6 +54,9 @@ public:
     /// and the credits of the data, at twice the screen's pixels.
     QImage picture() const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void createControls();
     QWidget* createPanel();
@@ -69,6 +72,7 @@ private:
     void geotiffButton_Click();
     void placePicked(double lon, double lat);
     QString creditsText() const;
+    QString suggestedFileName(const QString& suffix) const;
 
     engine::app_state& m_state;
     MainWindowLink& m_link;

@@ -1,6 +1,8 @@
 // place_comparison.cpp: the strip naming the places side by side.
 #include "windows/place/place_comparison.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -11,6 +13,51 @@ namespace {
 
 // Names longer than this many pixels are cut short; the tool tip has them whole.
 constexpr int longestName = 170;
+
+// A place's swatch and name, the name cut short to the room the strip gives it: four places side
+// by side take no room from the window's other column.
+class PlaceName final : public QLabel
+{
+public:
+    PlaceName(const PlaceEntry& place, const QString& suffix, QWidget* parent)
+        : QLabel(parent), m_colour(placeColour(place.slot).name()), m_name(place.label()), m_suffix(suffix)
+    {
+        setToolTip(place.title());
+        setAccessibleName(place.label() + suffix);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // What the label needs besides the name: its swatch, the suffix, the margins of rich text.
+        const QString shown = showWithin(longestName);
+        m_whole = QLabel::sizeHint();
+        m_besides = m_whole.width() - fontMetrics().horizontalAdvance(shown);
+    }
+
+    QSize sizeHint() const override { return m_whole; }
+    QSize minimumSizeHint() const override
+    {
+        return {m_besides + fontMetrics().horizontalAdvance(m_name.left(3) + QStringLiteral("…")), m_whole.height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        showWithin(width() >= m_whole.width() ? longestName : width() - m_besides);
+    }
+
+private:
+    QString showWithin(int pixels)
+    {
+        const QString shown = fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, pixels));
+        const QString text = QStringLiteral("<span style=\"color:%1\">■</span> ").arg(m_colour) + shown.toHtmlEscaped() +
+                             m_suffix;
+        if (text != this->text()) setText(text);
+        return shown;
+    }
+
+    QString m_colour, m_name, m_suffix;
+    QSize m_whole;
+    int m_besides = 0;
+};
 
 } // namespace
 
@@ -24,12 +71,7 @@ ComparisonBar::ComparisonBar(QWidget* parent) : QWidget(parent), m_row(new QHBox
 
 void ComparisonBar::addName(const PlaceEntry& place, const QString& suffix)
 {
-    auto* name = new QLabel(this);
-    const QString shown = fontMetrics().elidedText(place.label(), Qt::ElideRight, longestName);
-    name->setText(QStringLiteral("<span style=\"color:%1\">■</span> ").arg(placeColour(place.slot).name()) +
-                  shown.toHtmlEscaped() + suffix);
-    name->setToolTip(place.title());
-    name->setAccessibleName(place.label() + suffix);
+    auto* name = new PlaceName(place, suffix, this);
     m_row->insertWidget(m_row->count() - 1, name);
     name->show(); // now, not when the event loop comes round: Tab may go to it at once
     m_items.push_back(name);

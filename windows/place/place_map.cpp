@@ -55,6 +55,7 @@ void PlaceMap::paintEvent(QPaintEvent* event)
     painter.setClipRect(f.rect());
     drawStations(painter, f);
     drawMarker(painter, f);
+    drawStateLabels(painter, f, mapLabelFont(font(), labelPixels), m_area, m_states.get());
     if (hasFocus()) {
         painter.setClipping(false);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));

@@ -130,9 +130,8 @@ void PlaceWindow::updateEstimate()
     }
     estimate.checks = engine::check_place(state->area, {*lon, *lat}, *alt, m_data.fitStations());
     m_estimate = std::move(estimate);
-    showWarnings();
     showSeries(*table);
-    showPlaces();
+    showPlaces(); // and the warnings
 }
 
 void PlaceWindow::showNoEstimate(const QString& why, bool clearState)
@@ -214,6 +213,7 @@ void PlaceWindow::showPlaces()
     const bool currentShown = current && !places.empty() && places.back().samePlace(*current) &&
                               places.size() > m_kept.size();
     m_comparison->showPlaces(m_kept, currentShown ? &*current : nullptr);
+    if (m_estimate) showWarnings(); // what they say of the errors shown follows the places shown
     showClimate(places);
     showTable(places);
     m_indices->showPlaces(places);
@@ -230,6 +230,7 @@ void PlaceWindow::compareButton_Click()
     for (const PlaceEntry& kept : m_kept)
         if (kept.samePlace(*current)) return;
     m_kept.push_back(*current);
+    m_nameKept = !m_nameFromSeat;
     showPlaces();
     // On to the next place: its name, typed over the one kept.
     m_searchBox->setFocus(Qt::ShortcutFocusReason);
@@ -279,9 +280,11 @@ void PlaceWindow::showTable(const std::vector<PlaceEntry>& places)
     m_table->clearContents();
     m_table->setColumnCount(several ? count * engine::kind_count : 2 * engine::kind_count);
     if (!several) {
-        QStringList headers;
-        for (const int kind : windowKindOrder) headers << kindName(kind) + QStringLiteral(" (°C)") << QStringLiteral("± erro");
-        m_table->setHorizontalHeaderLabels(headers);
+        // Headers of their own: those of places side by side (their colour, name and tip) go.
+        int column = 0;
+        for (const int kind : windowKindOrder)
+            for (const QString& header : {kindName(kind) + QStringLiteral(" (°C)"), QStringLiteral("± erro")})
+                m_table->setHorizontalHeaderItem(column++, new QTableWidgetItem(header));
     }
     for (int p = 0; p < count; ++p) {
         const PlaceEntry& place = places[std::size_t(p)];
@@ -357,7 +360,10 @@ void PlaceWindow::showWarnings()
             QStringLiteral("Dentro dos limites da área, entre as altitudes dos postos de ajuste e a ") +
             QString::number(std::lround(c.nearest_km)) + QStringLiteral(" km do mais próximo (") +
             QString::fromStdString(c.nearest->name) + QStringLiteral("). ") +
-            (showsRefined() ? QStringLiteral("Faixas no gráfico e coluna ±: o erro padrão da estimativa refinada "
+            (shownPlaces().size() > 1
+                 ? QStringLiteral("Na comparação o gráfico e a tabela mostram só as estimativas; o erro de cada "
+                                  "local aparece quando ele está sozinho em vista.")
+             : showsRefined() ? QStringLiteral("Faixas no gráfico e coluna ±: o erro padrão da estimativa refinada "
                                              "neste local.")
                             : QStringLiteral("Faixas no gráfico: ± o erro da validação cruzada da área em cada mês."));
     m_warnings->setText(text);

@@ -245,7 +245,10 @@ void PlaceWindow::connectSignals()
     connect(m_latitudeBox, &QLineEdit::editingFinished, this, &PlaceWindow::coordinates_Finished);
     connect(m_altitudeBox, &QLineEdit::textEdited, this, &PlaceWindow::altitudeBox_Edited);
     connect(m_altitudeBox, &QLineEdit::editingFinished, this, &PlaceWindow::altitudeBox_Finished);
-    connect(m_nameBox, &QLineEdit::textEdited, this, [this] { m_nameFromSeat = false; });
+    connect(m_nameBox, &QLineEdit::textEdited, this, [this] {
+        m_nameFromSeat = false;
+        m_nameKept = false;
+    });
     connect(m_nameBox, &QLineEdit::editingFinished, this, [this] {
         if (m_estimate && m_nameBox->isModified()) updateEstimate(); // the charts' titles name the place
         m_nameBox->setModified(false);
@@ -335,6 +338,7 @@ void PlaceWindow::pickSeat(int index)
     m_nameBox->setText(QString::fromStdString(seat.name) + QStringLiteral(" (") + QString::fromStdString(seat.uf) +
                        QLatin1Char(')'));
     m_nameFromSeat = true;
+    m_nameKept = false;
     setAltitudeNote();
     updateEstimate();
 }
@@ -356,9 +360,11 @@ void PlaceWindow::leaveSeat()
 {
     if (m_seat) m_searchBox->clear();
     m_seat.reset();
-    if (m_nameFromSeat) {
+    // A name typed for a place now kept for comparison is that place's, not the next one's.
+    if (m_nameFromSeat || m_nameKept) {
         m_nameBox->clear();
         m_nameFromSeat = false;
+        m_nameKept = false;
     }
 }
 

@@ -133,6 +133,7 @@ private:
     AltitudeOrigin m_altitudeOrigin = AltitudeOrigin::None;
     std::optional<int> m_seat;   ///< the seat the coordinates are those of
     bool m_nameFromSeat = false; ///< the name box holds the seat's name, not the user's
+    bool m_nameKept = false;     ///< the name box holds the name the user typed for a kept place
     QString m_estimatedKey;      ///< the boxes' texts last estimated
     std::vector<PlaceEntry> m_kept; ///< the places kept for comparison
 
