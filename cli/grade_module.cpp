@@ -8,6 +8,7 @@
 
 #include "cli/cli_errors.h"
 #include "engine/files/data_location.h"
+#include "engine/text/system_text.h"
 
 namespace cli {
 
@@ -15,10 +16,12 @@ void run_grid_module(const options& o, const std::filesystem::path& data_dir)
 {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        throw input_error("não foi possível saber onde está o programa: " + engine::system_error_text(ec.value()));
     const auto candidates = engine::module_candidates(exe.parent_path(), grade_module_file);
     std::string problem;
     for (const std::filesystem::path& module : candidates) {
-        if (ec || !std::filesystem::is_regular_file(module, ec)) continue;
+        if (!std::filesystem::is_regular_file(module, ec)) continue;
         void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             problem = dlerror();
