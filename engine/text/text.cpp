@@ -106,6 +106,38 @@ std::size_t utf8_length(std::string_view text)
     return count;
 }
 
+namespace {
+
+// The value of digits with at most one point and digits on both sides of it ("551", "-7.2345"
+// without its sign), of 15 digits at most; nullopt for any other text. The digits as a whole
+// number are exact in a double, and so is the power of ten they are divided by, so the one
+// rounding of the division gives the double nearest to the decimal, as from_chars does: the same
+// value, without from_chars' general path, for the numbers the data files and tables are made of.
+std::optional<double> short_decimal(std::string_view text)
+{
+    constexpr std::size_t most_digits = 15;
+    static constexpr double powers[most_digits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    std::size_t point = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > most_digits) return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (c == '.' && point == std::string_view::npos && i > 0 && i + 1 < text.size()) {
+            point = i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const std::size_t decimals = point == std::string_view::npos ? 0 : text.size() - point - 1;
+    return static_cast<double>(digits) / powers[decimals];
+}
+
+} // namespace
+
 std::optional<double> parse_number(std::string_view text, decimal_mark mark)
 {
     const auto first = text.find_first_not_of(' ');
@@ -126,6 +158,7 @@ std::optional<double> parse_number(std::string_view text, decimal_mark mark)
         with_point[comma] = '.';
         text = with_point;
     }
+    if (const auto exact = short_decimal(text)) return negative ? -*exact : *exact;
     double value = 0;
     const auto [end, ec] = from_chars_double(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
