@@ -46,13 +46,19 @@ std::size_t valid_sequence_size(std::string_view text, std::size_t pos)
 
 bool is_valid_utf8(std::string_view bytes)
 {
-    // ASCII eight bytes at a time first: most lines of a table are ASCII from end to end.
-    std::size_t ascii = 0;
-    for (std::uint64_t word = 0; ascii + 8 <= bytes.size(); ascii += 8) {
-        std::memcpy(&word, bytes.data() + ascii, 8);
-        if (word & 0x8080808080808080ULL) break;
-    }
-    for (std::size_t pos = ascii; pos < bytes.size();) {
+    // ASCII eight bytes at a time, also after each other character: most lines of a table, and
+    // most of a data file around its accented names, are ASCII.
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        for (std::uint64_t word = 0; pos + 8 <= bytes.size(); pos += 8) {
+            std::memcpy(&word, bytes.data() + pos, 8);
+            if (word & 0x8080808080808080ULL) break;
+        }
+        if (pos >= bytes.size()) break;
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         const std::size_t size = valid_sequence_size(bytes, pos);
         if (size == 0) return false;
         pos += size;
