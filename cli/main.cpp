@@ -13,7 +13,7 @@
 
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
-#include "cli/grid_command.h"
+#include "cli/grade_module.h"
 #include "cli/options.h"
 #include "engine/files/data_location.h"
 #include "engine/text/errors.h"
@@ -81,7 +81,7 @@ cli::exit_status run(const std::vector<std::string>& args)
             cli::run_series(o, dir);
         break;
     case cli::command::grid:
-        cli::run_grid(o, dir);
+        cli::run_grid_module(o, dir);
         break;
     }
     return cli::exit_status::ok;

@@ -26,6 +26,11 @@ std::filesystem::path find_data_dir(const std::filesystem::path& exe_dir)
     return {};
 }
 
+std::array<std::filesystem::path, 2> module_candidates(const std::filesystem::path& exe_dir, std::string_view file)
+{
+    return {exe_dir / file, exe_dir.parent_path() / installed_module_subdir / file};
+}
+
 bool folder_is_writable(const std::filesystem::path& dir)
 {
     std::error_code ec;

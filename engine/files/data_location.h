@@ -2,7 +2,9 @@
 // its report.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <string_view>
 
 namespace engine {
 
@@ -13,6 +15,16 @@ inline constexpr const char* installed_data_subdir = "share/ruzerur";
 /// it holds them (the build tree, a copied portable folder), otherwise exe_dir/../share/ruzerur
 /// when that holds them (an installed program). Empty when neither does.
 std::filesystem::path find_data_dir(const std::filesystem::path& exe_dir);
+
+/// Folder of the program's modules (shared objects it loads when a window or a command first needs
+/// them) below an installed program's prefix: a folder of their own, so that no package runs
+/// ldconfig for them.
+inline constexpr const char* installed_module_subdir = "lib/ruzerur/modules";
+
+/// Where the module named file may lie, for a program whose executable lies in exe_dir, in the
+/// order to try: beside the executable (the build tree, a copied portable folder), then in
+/// exe_dir/../lib/ruzerur/modules (an installed program).
+std::array<std::filesystem::path, 2> module_candidates(const std::filesystem::path& exe_dir, std::string_view file);
 
 /// True when dir holds the program's data files (the coefficient files of area 2 stand for them).
 bool holds_data_files(const std::filesystem::path& dir);

@@ -21,7 +21,7 @@ line_file::line_file(const std::filesystem::path& path) : m_path(path)
     while (in.read(block, sizeof block) || in.gcount() > 0)
         m_bytes.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw data_error(data_problem::unreadable, path, path.string() + ": não foi possível ler");
-    m_bytes = to_utf8(m_bytes);
+    if (!is_valid_utf8(m_bytes)) m_bytes = windows1252_to_utf8(m_bytes); // as to_utf8, without a copy
 }
 
 std::string_view line_file::line()
@@ -30,8 +30,9 @@ std::string_view line_file::line()
         ++m_line; // the line that is missing
         fail("falta: o arquivo termina antes do esperado");
     }
-    const std::size_t end = m_bytes.find_first_of("\r\n", m_at);
-    const std::size_t stop = end == std::string::npos ? m_bytes.size() : end;
+    // The end of the line, byte by byte: find_first_of would look each byte up in "\r\n" by a call.
+    std::size_t stop = m_at;
+    while (stop < m_bytes.size() && m_bytes[stop] != '\n' && m_bytes[stop] != '\r') ++stop;
     const std::string_view text(m_bytes.data() + m_at, stop - m_at);
     m_at = stop;
     if (m_at < m_bytes.size() && m_bytes[m_at] == '\r') ++m_at;
@@ -61,6 +62,18 @@ double line_file::number(std::string_view& text)
 int line_file::integer(std::string_view& text, int min, int max)
 {
     const std::string_view f = field(text);
+    // Most fields are a sign and a few digits, read here at once; any other is left to
+    // parse_whole_number, which reads "1e3" and "7.0" too.
+    if (!f.empty() && f.size() <= 10) {
+        const bool negative = f.front() == '-';
+        std::size_t i = negative ? 1 : 0;
+        long long value = 0;
+        for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) value = value * 10 + (f[i] - '0');
+        if (i == f.size() && f.size() > (negative ? 1u : 0u)) {
+            if (negative) value = -value;
+            if (value >= min && value <= max) return static_cast<int>(value);
+        }
+    }
     if (const auto value = parse_whole_number(f, min, max)) return *value;
     fail("número inteiro inválido: " + quoted_for_message(f));
 }

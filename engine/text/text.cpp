@@ -46,13 +46,19 @@ std::size_t valid_sequence_size(std::string_view text, std::size_t pos)
 
 bool is_valid_utf8(std::string_view bytes)
 {
-    // ASCII eight bytes at a time first: most lines of a table are ASCII from end to end.
-    std::size_t ascii = 0;
-    for (std::uint64_t word = 0; ascii + 8 <= bytes.size(); ascii += 8) {
-        std::memcpy(&word, bytes.data() + ascii, 8);
-        if (word & 0x8080808080808080ULL) break;
-    }
-    for (std::size_t pos = ascii; pos < bytes.size();) {
+    // ASCII eight bytes at a time, also after each other character: most lines of a table, and
+    // most of a data file around its accented names, are ASCII.
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        for (std::uint64_t word = 0; pos + 8 <= bytes.size(); pos += 8) {
+            std::memcpy(&word, bytes.data() + pos, 8);
+            if (word & 0x8080808080808080ULL) break;
+        }
+        if (pos >= bytes.size()) break;
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         const std::size_t size = valid_sequence_size(bytes, pos);
         if (size == 0) return false;
         pos += size;
@@ -106,6 +112,38 @@ std::size_t utf8_length(std::string_view text)
     return count;
 }
 
+namespace {
+
+// The value of digits with at most one point and digits on both sides of it ("551", "-7.2345"
+// without its sign), of 15 digits at most; nullopt for any other text. The digits as a whole
+// number are exact in a double, and so is the power of ten they are divided by, so the one
+// rounding of the division gives the double nearest to the decimal, as from_chars does: the same
+// value, without from_chars' general path, for the numbers the data files and tables are made of.
+std::optional<double> short_decimal(std::string_view text)
+{
+    constexpr std::size_t most_digits = 15;
+    static constexpr double powers[most_digits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    std::size_t point = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > most_digits) return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (c == '.' && point == std::string_view::npos && i > 0 && i + 1 < text.size()) {
+            point = i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const std::size_t decimals = point == std::string_view::npos ? 0 : text.size() - point - 1;
+    return static_cast<double>(digits) / powers[decimals];
+}
+
+} // namespace
+
 std::optional<double> parse_number(std::string_view text, decimal_mark mark)
 {
     const auto first = text.find_first_not_of(' ');
@@ -126,6 +164,7 @@ std::optional<double> parse_number(std::string_view text, decimal_mark mark)
         with_point[comma] = '.';
         text = with_point;
     }
+    if (const auto exact = short_decimal(text)) return negative ? -*exact : *exact;
     double value = 0;
     const auto [end, ec] = from_chars_double(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;

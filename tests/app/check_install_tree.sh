@@ -19,14 +19,24 @@ usr=$root/usr
 id=org.ruzerur.Ruzerur
 
 [ -x "$usr/bin/ruzerur" ] || fail "not installed: /usr/bin/ruzerur"
-# The place window's charts module, where the program looks for it, with the entry it asks for.
-charts=$usr/lib/ruzerur/modules/ruzerur_charts.so
-[ -f "$charts" ] || fail "not installed: /usr/lib/ruzerur/modules/ruzerur_charts.so"
-nm -D --defined-only "$charts" | grep -qw ruzerur_place_chart_views || fail "$charts does not give ruzerur_place_chart_views"
+# The modules, where the programs look for them, with the entry each is asked for: the place
+# window's charts, the map window, ruzerur-cli's grade.
+modules=$usr/lib/ruzerur/modules
+for module in ruzerur_charts.so:ruzerur_place_chart_views ruzerur_map.so:ruzerur_open_map_window \
+    ruzerur_grade.so:ruzerur_cli_grade; do
+    file=$modules/${module%%:*}
+    if [ ! -f "$file" ]; then
+        fail "not installed: /usr/lib/ruzerur/modules/${module%%:*}"
+    else
+        nm -D --defined-only "$file" | grep -qw "${module#*:}" || fail "$file does not give ${module#*:}"
+    fi
+done
+# GDAL only in the modules that use it, also as installed.
+"$source/tests/app/check_gdal_where_used.sh" "$usr/bin" "$modules" || fail "GDAL where it is not used (installed tree)"
 
-# No run path in what is installed (lintian's custom-library-search-path): the program finds the
-# charts module by its own path, and every library it links is the system's.
-for binary in "$usr"/bin/* "$charts"; do
+# No run path in what is installed (lintian's custom-library-search-path): the programs find their
+# modules by their own path, and every library they link is the system's.
+for binary in "$usr"/bin/* "$modules"/*; do
     if readelf -d "$binary" | grep -qE '\((RPATH|RUNPATH)\)'; then
         fail "${binary#"$root"} carries a run path: $(readelf -d "$binary" | grep -E 'R(UN)?PATH')"
     fi

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "engine/core/app_state.h"
 #include "engine/files/folders.h"
@@ -40,10 +41,12 @@ void cli_fixture::SetUp()
     for (const char* file : {"mapi.med", "mapi.max", "mapi.min", "mapi_postos.pst", "tsm_tropical.txt"})
         fs::copy_file(test_data_dir() / "app" / file, data / file);
     // The program finds its data beside its own file: a link of its own here, or a copy where
-    // links cannot be made.
-    std::error_code ec;
-    fs::create_hard_link(CLI_PATH, data / "ruzerur-cli", ec);
-    if (ec) fs::copy_file(CLI_PATH, data / "ruzerur-cli");
+    // links cannot be made; grade's module goes with it, as with a portable copy.
+    for (const auto& [from, to] : {std::pair{CLI_PATH, "ruzerur-cli"}, std::pair{GRADE_MODULE_PATH, "ruzerur_grade.so"}}) {
+        std::error_code ec;
+        fs::create_hard_link(from, data / to, ec);
+        if (ec) fs::copy_file(from, data / to);
+    }
 }
 
 void cli_fixture::TearDown()

@@ -1,12 +1,20 @@
 // Tests of the text helpers: number parsing with a point whatever the locale, UTF-8 handling.
 #include "engine/text/text.h"
 
+#include <bit>
 #include <climits>
 #include <clocale>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
+#include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
+
+#include "engine/text/double_chars.h"
 
 namespace {
 
@@ -61,6 +69,34 @@ const parse_case parse_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseNumber, testing::ValuesIn(parse_cases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The numbers of the data files and tables (digits, a point between digits, up to 15 digits) are
+// read without the general conversion: the same double as that conversion gives, bit for bit,
+// wherever the point lies, also past 15 digits where the general path takes over again.
+TEST(ParseNumber, ShortDecimalsAreTheGeneralConversionsDouble)
+{
+    std::mt19937_64 random(29);
+    for (int round = 0; round < 20000; ++round) {
+        const int count = 1 + static_cast<int>(random() % 17);
+        std::string text;
+        for (int i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+        if (random() % 4 != 0 && count > 1) text.insert(1 + random() % std::uint64_t(count - 1), 1, '.');
+        double general = 0;
+        const auto [end, ec] = engine::from_chars_double(text.data(), text.data() + text.size(), general);
+        ASSERT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
+        const std::optional<double> read = engine::parse_number(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(general)) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*engine::parse_number("-" + text)),
+                  std::bit_cast<std::uint64_t>(-general)) << text;
+    }
+    for (const char* text : {"999999999999999", "9999999999999999", "0.000000000000001", "4503599627370497",
+                             "0.1", "0.3", "1.0", "123456.789012345", "1.", "007.50"}) {
+        double general = 0;
+        engine::from_chars_double(text, text + std::strlen(text), general);
+        EXPECT_EQ(engine::parse_number(text), general) << text;
+    }
+}
 
 // Tables whose fields are not kept apart by commas may write a decimal comma; a number written so
 // is read as the same number written with a point, whatever its length.

@@ -29,7 +29,7 @@
 #include "windows/main/map_picture.h"
 #include "windows/main/menu_keys.h"
 #include "windows/main/secondary_windows.h"
-#include "windows/map/map_window.h"
+#include "windows/map/map_window_module.h"
 #include "windows/place/place_window.h"
 
 namespace {
@@ -231,7 +231,7 @@ void Form1::addMapEstimate()
 {
     mapa = named(new QAction(QStringLiteral("Mapa (zoneamento)"), estima), "mapa");
     estima->insertAction(um_local, mapa);
-    connect(mapa, &QAction::triggered, this, [this] { openMapWindow(m_state, *this); });
+    connect(mapa, &QAction::triggered, this, [this] { showMapWindow(m_state, *this); });
 }
 
 void Form1::Form_Load(const std::filesystem::path& appDir, const std::filesystem::path& reportDir)
