@@ -218,7 +218,7 @@ QString conditionText(const engine::zoning_condition& condition)
 
 QSizeF legendSize(const QFontMetricsF& metrics, const MapScene& scene)
 {
-    double width = metrics.horizontalAdvance(layerTitle(scene.layer()) + QStringLiteral(" (°C)"));
+    double width = metrics.horizontalAdvance(legendTitle(scene));
     double height = metrics.height() * 1.5 + 180;
     for (const auto& condition : scene.zoningConditions()) {
         width = std::max(width, metrics.horizontalAdvance(conditionText(condition)));
@@ -238,7 +238,7 @@ void drawLegend(QPainter& painter, const QRectF& area, const MapScene& scene)
     painter.setPen(Qt::black);
     const double left = area.left() + 8;
     double y = area.top() + 6 + metrics.ascent();
-    painter.drawText(QPointF(left, y), layerTitle(scene.layer()) + QStringLiteral(" (°C)"));
+    painter.drawText(QPointF(left, y), legendTitle(scene));
 
     // The colour bar, warm at the top, with the scale's whole degrees beside it.
     const QRectF bar(left, y + metrics.descent() + 8, 18, 170);
