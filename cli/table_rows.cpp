@@ -210,10 +210,10 @@ void csv_rows::points_row(std::string& out, const input_place& p, const resolved
 void csv_rows::series_header(std::string& out) const
 {
     place_header(out);
-    warming_header(out);
     for (const std::string_view name : series_columns) {
         out += m_style.separator;
         out += name;
+        if (name == "mes") warming_header(out); // as the series of one place has it
     }
     out += m_style.separator;
     out += "aviso\r\n";
@@ -223,19 +223,20 @@ void csv_rows::series_row(std::string& out, const input_place& p, const resolved
                           const series_values* row) const
 {
     place_part(out, p, r);
-    warming_part(out, row != nullptr);
     const char sep = m_style.separator;
     if (row) {
         out += sep;
         out += std::to_string(row->year);
         out += sep;
         out += std::to_string(row->month);
+        warming_part(out, true);
         for (const double value : {row->tmed, row->tmax, row->tmin}) {
             out += sep;
             engine::append_csv_number(out, value, m_style);
         }
     } else {
         out.append(std::size(series_columns), sep);
+        warming_part(out, false);
     }
     warning_part(out, r);
 }

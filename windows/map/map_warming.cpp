@@ -1,6 +1,7 @@
 // map_warming.cpp: the map window under a warming scenario: the zoning table today and with the
 // scenario, and the words that name the scenario on the picture and in the GeoTIFF.
 #include <QLabel>
+#include <QTableWidget>
 
 #include "windows/common/qt_text.h"
 #include "windows/map/map_window.h"

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QFormLayout>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
