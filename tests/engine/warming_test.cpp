@@ -38,7 +38,9 @@ TEST(Warming, ReadsEitherDecimalFormWithinItsRange)
         const engine::warming_parse parsed = engine::parse_warming(r.text);
         EXPECT_EQ(parsed.error, r.error);
         EXPECT_EQ(parsed.scenario.celsius, r.celsius);
-        if (r.celsius == 0) EXPECT_FALSE(std::signbit(parsed.scenario.celsius)); // "-0" is today's, no sign
+        if (r.celsius == 0) {
+            EXPECT_FALSE(std::signbit(parsed.scenario.celsius)); // "-0" is today's, no sign
+        }
     }
     EXPECT_EQ(engine::warming_error_text(engine::warming_error::out_of_range), "fica fora de -5 a +10 °C");
 }
