@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source docs/screen_session.sh
-start_screen 70
+SCREEN_SIZE=1280x960 start_screen 70 # room for the window's full size, and its zoning table
 start_program "${1:-build}"
 # "Estimativas", then its fourth item, "Mapa (zoneamento)".
 xdotool mousemove --window "$main" 125 "$((menu / 2))" click 1

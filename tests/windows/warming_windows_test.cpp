@@ -33,6 +33,19 @@
 #include "windows/place/place_indices.h"
 #include "windows/place/place_window.h"
 
+namespace {
+
+ZoningChange changeRow(double today, double warmer, std::optional<double> percent)
+{
+    ZoningChange row;
+    row.today = today;
+    row.warmer = warmer;
+    row.percent = percent;
+    return row;
+}
+
+} // namespace
+
 class WarmingWindowsTest final : public QObject
 {
     Q_OBJECT
@@ -164,7 +177,7 @@ private slots:
         const double change = lowered.total_km2 - todayZone.total_km2;
         QCOMPARE(table->item(last, 3)->text(), changeText(change));
         QCOMPARE(table->item(last, 4)->text(),
-                 percentText({{}, todayZone.total_km2, lowered.total_km2, change / todayZone.total_km2 * 100}));
+                 percentText(changeRow(todayZone.total_km2, lowered.total_km2, change / todayZone.total_km2 * 100)));
         QVERIFY(table->item(last, 4)->text().endsWith(QStringLiteral(" %")));
 
         // The GeoTIFF carries the scenario and the warmer values.
@@ -189,9 +202,9 @@ private slots:
         QCOMPARE(changeText(-1234.4), QStringLiteral("−1.234"));
         QCOMPARE(changeText(56.6), QStringLiteral("+57"));
         QCOMPARE(changeText(-0.2), QStringLiteral("0"));
-        QCOMPARE(percentText({{}, 200, 50, -75.0}), QStringLiteral("−75,0 %"));
-        QCOMPARE(percentText({{}, 0, 50, std::nullopt}), QStringLiteral("nova"));
-        QCOMPARE(percentText({{}, 0, 0, std::nullopt}), QStringLiteral("—"));
+        QCOMPARE(percentText(changeRow(200, 50, -75.0)), QStringLiteral("−75,0 %"));
+        QCOMPARE(percentText(changeRow(0, 50, std::nullopt)), QStringLiteral("nova"));
+        QCOMPARE(percentText(changeRow(0, 0, std::nullopt)), QStringLiteral("—"));
     }
 
     // The place window: the months shown, the series and the indices are today's + C; the

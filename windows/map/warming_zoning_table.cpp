@@ -36,11 +36,11 @@ std::vector<ZoningChange> zoningChanges(const std::vector<engine::state_outline>
     };
     for (std::size_t s = 1; s < today.km2.size() && s < stateKm2.size(); ++s) {
         if (stateKm2[s] <= 0) continue;
-        rows.push_back({QString::fromStdString(states[s - 1].name), today.km2[s], warmer.km2[s],
-                        percent(today.km2[s], warmer.km2[s])});
+        rows.push_back({QString::fromStdString(states[s - 1].abbreviation), today.km2[s], warmer.km2[s],
+                        percent(today.km2[s], warmer.km2[s]), QString::fromStdString(states[s - 1].name)});
     }
     rows.push_back({QStringLiteral("Total"), today.total_km2, warmer.total_km2,
-                    percent(today.total_km2, warmer.total_km2)});
+                    percent(today.total_km2, warmer.total_km2), QStringLiteral("Os nove estados")});
     return rows;
 }
 
@@ -62,17 +62,21 @@ WarmingZoningTable::WarmingZoningTable(QWidget* parent) : QTableWidget(0, 5, par
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
 void WarmingZoningTable::showChanges(const std::vector<ZoningChange>& rows, engine::warming_scenario scenario)
 {
     const QString label = qs(engine::warming_label(scenario));
-    setHorizontalHeaderLabels({QStringLiteral("Estado"), QStringLiteral("km² hoje"), QStringLiteral("km² ") + label,
-                               QStringLiteral("Variação km²"), QStringLiteral("Variação")});
-    horizontalHeaderItem(2)->setToolTip(QStringLiteral("Área que atende ao zoneamento no cenário ") + label);
-    horizontalHeaderItem(4)->setToolTip(QStringLiteral("Variação em relação à área de hoje"));
+    // Short headers, so that the five columns fit the panel; the tool tips say them in full.
+    setHorizontalHeaderLabels({QStringLiteral("UF"), QStringLiteral("km² hoje"), QStringLiteral("km² ") + label,
+                               QStringLiteral("Δ km²"), QStringLiteral("Δ %")});
+    const QString tips[] = {QStringLiteral("Estado"), QStringLiteral("Área que atende ao zoneamento hoje"),
+                            QStringLiteral("Área que atende ao zoneamento no cenário ") + label,
+                            QStringLiteral("Variação da área, em km²"),
+                            QStringLiteral("Variação da área, em % da área de hoje")};
+    for (int c = 0; c < 5; ++c) horizontalHeaderItem(c)->setToolTip(tips[c]);
     setRowCount(0);
     QFont bold = font();
     bold.setBold(true);
@@ -84,6 +88,7 @@ void WarmingZoningTable::showChanges(const std::vector<ZoningChange>& rows, engi
         for (int c = 0; c < 5; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
             if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 0) item->setToolTip(r.fullName);
             if (&r == &rows.back()) item->setFont(bold);
             setItem(at, c, item);
         }

@@ -14,10 +14,11 @@
 /// A row of the table: one state, or the total.
 struct ZoningChange
 {
-    QString name;
+    QString name; ///< the state's abbreviation ("BA"), or "Total"
     double today = 0;              ///< km²
     double warmer = 0;             ///< km² under the scenario
     std::optional<double> percent; ///< (warmer − today) / today · 100; none where today has no area
+    QString fullName;              ///< "Bahia", for the tool tip
 };
 
 /// The rows of the states that have land on the map (stateKm2 > 0, as zoning_result::km2 by
