@@ -168,7 +168,11 @@ private slots:
         auto* table = requiredChild<WarmingZoningTable>(window, "warmingZoningTable");
         QVERIFY(table->isVisible());
         QVERIFY(!requiredChild<QTableWidget>(window, "zoningTable")->isVisible());
-        QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("km² +3 °C"));
+        QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("km²\n+3 °C"));
+        // A row for each state in the zone today or at +3 °C, then the total.
+        int states = 0;
+        for (std::size_t s = 1; s < todayZone.km2.size(); ++s) states += todayZone.km2[s] > 0 || lowered.km2[s] > 0;
+        QCOMPARE(table->rowCount(), states + 1);
         const int last = table->rowCount() - 1;
         const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
         QCOMPARE(table->item(last, 0)->text(), QStringLiteral("Total"));

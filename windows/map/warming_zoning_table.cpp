@@ -35,7 +35,7 @@ std::vector<ZoningChange> zoningChanges(const std::vector<engine::state_outline>
         return (after - before) / before * 100;
     };
     for (std::size_t s = 1; s < today.km2.size() && s < stateKm2.size(); ++s) {
-        if (stateKm2[s] <= 0) continue;
+        if (stateKm2[s] <= 0 || (today.km2[s] <= 0 && warmer.km2[s] <= 0)) continue; // in the zone neither time
         rows.push_back({QString::fromStdString(states[s - 1].abbreviation), today.km2[s], warmer.km2[s],
                         percent(today.km2[s], warmer.km2[s]), QString::fromStdString(states[s - 1].name)});
     }
@@ -61,8 +61,10 @@ WarmingZoningTable::WarmingZoningTable(QWidget* parent) : QTableWidget(0, 5, par
     setAccessibleName(QStringLiteral("Área que atende ao zoneamento por estado, hoje e no cenário"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    horizontalHeader()->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
@@ -70,8 +72,8 @@ void WarmingZoningTable::showChanges(const std::vector<ZoningChange>& rows, engi
 {
     const QString label = qs(engine::warming_label(scenario));
     // Short headers, so that the five columns fit the panel; the tool tips say them in full.
-    setHorizontalHeaderLabels({QStringLiteral("UF"), QStringLiteral("km² hoje"), QStringLiteral("km² ") + label,
-                               QStringLiteral("Δ km²"), QStringLiteral("Δ %")});
+    setHorizontalHeaderLabels({QStringLiteral("UF"), QStringLiteral("km²\nhoje"), QStringLiteral("km²\n") + label,
+                               QStringLiteral("Δ\nkm²"), QStringLiteral("Δ\n%")});
     const QString tips[] = {QStringLiteral("Estado"), QStringLiteral("Área que atende ao zoneamento hoje"),
                             QStringLiteral("Área que atende ao zoneamento no cenário ") + label,
                             QStringLiteral("Variação da área, em km²"),

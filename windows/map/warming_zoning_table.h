@@ -22,7 +22,7 @@ struct ZoningChange
 };
 
 /// The rows of the states that have land on the map (stateKm2 > 0, as zoning_result::km2 by
-/// state), then the total.
+/// state) and some of it in the zone today or with the scenario, then the total.
 std::vector<ZoningChange> zoningChanges(const std::vector<engine::state_outline>& states,
                                         const std::vector<double>& stateKm2, const engine::zoning_result& today,
                                         const engine::zoning_result& warmer);
