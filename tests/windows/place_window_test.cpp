@@ -790,7 +790,7 @@ private slots:
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         QCOMPARE(visited, QStringList({"searchBox", "longitudeBox", "latitudeBox", "altitudeBox", "nameBox", "placeMap",
-                                       "removeCompared0", "refinedChoice", "qt_tabwidget_tabbar", "climateTable",
+                                       "removeCompared0", "refinedChoice", "warmingBox", "qt_tabwidget_tabbar", "climateTable",
                                        "compareButton", "reportButton", "exportButton", "imageButton", "closeButton"}));
     }
 

@@ -19,6 +19,8 @@ WarmingBox::WarmingBox(QWidget* parent) : QComboBox(parent)
         "Para o Nordeste, Guimarães et al. (2016) projetam cerca de +2,1 °C (RCP4.5) e +4 °C (RCP8.5) em "
         "2079-2099."));
     lineEdit()->setPlaceholderText(QStringLiteral("hoje"));
+    lineEdit()->setObjectName(QStringLiteral("warmingEdit"));
+    lineEdit()->setAccessibleName(accessibleName());
     connect(this, &QComboBox::activated, this, [this](int index) { take(itemText(index)); });
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { take(currentText()); });
 }

@@ -16,7 +16,7 @@ QWidget* PlaceWindow::createWarmingRow(QWidget* parent)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     m_warmingBox = named(new WarmingBox(row), "warmingBox");
-    auto* label = new QLabel(QStringLiteral("Cenário (aq&uecimento):"), row);
+    auto* label = new QLabel(QStringLiteral("Cenário (a&quecimento):"), row);
     label->setBuddy(m_warmingBox);
     m_todayCheck = named(new QCheckBox(QStringLiteral("Ho&je junto no climograma"), row), "todayCheck",
                          QStringLiteral("Mostrar o clima de hoje junto ao cenário no climograma"));
