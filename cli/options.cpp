@@ -52,9 +52,8 @@ constexpr std::array<option_info, 24> known_options{{
 }};
 
 // The options grade takes.
-constexpr std::array<std::string_view, 10> grid_options{"--dem",   "--passo", "--mes",       "--tipo",
-                                                        "--estimativa", "--aquecimento", "--saida", "--help",
-                                                        "-h",    "--version"};
+constexpr std::array<std::string_view, 10> grid_options{"--dem",         "--passo", "--mes",  "--tipo", "--estimativa",
+                                                        "--aquecimento", "--saida", "--help", "-h",     "--version"};
 
 const option_info* find_option(std::string_view name)
 {

@@ -37,7 +37,8 @@ std::string warming_error_text(warming_error error)
 void warm(place_estimates& values, warming_scenario scenario)
 {
     for (std::size_t kind = 1; kind <= kind_count; ++kind)
-        for (std::size_t month = 1; month <= month_count; ++month) values[kind][month] = warm(values[kind][month], scenario);
+        for (std::size_t month = 1; month <= month_count; ++month)
+            values[kind][month] = warm(values[kind][month], scenario);
 }
 
 std::string warming_number(warming_scenario scenario)

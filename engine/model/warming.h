@@ -31,8 +31,7 @@ struct warming_scenario
 };
 
 /// Why a text is not a scenario.
-enum class warming_error
-{
+enum class warming_error {
     not_a_number, ///< not a number in the program's grammar (decimal point or comma)
     out_of_range, ///< a number outside lowest_warming..highest_warming
 };

@@ -50,10 +50,8 @@ TEST_P(CliWarming, EveryValueIsTodaysPlusC)
     const warming_case& c = GetParam();
     write_file(dir / "locais.csv", places);
     const std::vector<std::vector<std::string>> commands{
-        {"pontos", "locais.csv"},
-        {"pontos", "locais.csv", "--so-estimativas", "--mes", "7"},
-        {"postos", "--area", "1"},
-        {"serie", "--lon", "-37.5", "--lat", "-6", "--alt", "550", "--formato", "csv"},
+        {"pontos", "locais.csv"},  {"pontos", "locais.csv", "--so-estimativas", "--mes", "7"},
+        {"postos", "--area", "1"}, {"serie", "--lon", "-37.5", "--lat", "-6", "--alt", "550", "--formato", "csv"},
         {"serie", "locais.csv"},
     };
     for (std::vector<std::string> args : commands) {
@@ -101,8 +99,7 @@ TEST_P(CliWarming, EveryValueIsTodaysPlusC)
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, CliWarming,
                          testing::Values(warming_case{"0", 0}, warming_case{"1", 1}, warming_case{"-2", -2},
-                                         warming_case{"2,5", 2.5}, warming_case{"+3.5", 3.5},
-                                         warming_case{"10", 10}),
+                                         warming_case{"2,5", 2.5}, warming_case{"+3.5", 3.5}, warming_case{"10", 10}),
                          [](const auto& row) { return std::to_string(row.index); });
 
 // The indices follow the warmer months; the GeoJSON says which scenario.
@@ -148,7 +145,8 @@ TEST_F(CliWarming, WhatIsOutOfRangeOrAReportIsRefused)
               "o relatório é o do clima de hoje: --aquecimento vale para csv, tsv e geojson"},
              {{"postos", "--area", "1", "--formato", "relatorio", "--aquecimento", "2"},
               "o relatório é o do clima de hoje: --aquecimento vale para csv, tsv e geojson"},
-             {{"serie", "--lon", "-37.5", "--lat", "-6", "--alt", "550", "--formato", "relatorio", "--aquecimento", "3"},
+             {{"serie", "--lon", "-37.5", "--lat", "-6", "--alt", "550", "--formato", "relatorio", "--aquecimento",
+               "3"},
               "o relatório é o do clima de hoje: --aquecimento vale para csv, tsv e geojson"},
          }) {
         const run_result r = run(c.args);

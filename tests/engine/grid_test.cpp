@@ -327,7 +327,8 @@ TEST_F(GridEstimates, AWarmerGridIsTodaysPlusCAndItsZoneTodaysWithLoweredLimits)
         EXPECT_EQ(engine::zone(cells, query, shaded, states).meets, warmer.meets);
     }
     // The zone moves: +3 °C leaves less of the 18–23 °C land than today in the Northeast's highlands.
-    EXPECT_LT(engine::zone(cells, query, today, states, {3}).total_km2, engine::zone(cells, query, today, states).total_km2);
+    EXPECT_LT(engine::zone(cells, query, today, states, {3}).total_km2,
+              engine::zone(cells, query, today, states).total_km2);
 }
 
 } // namespace

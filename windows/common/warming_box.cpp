@@ -9,8 +9,7 @@ WarmingBox::WarmingBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    for (const double celsius : {0.0, 1.0, 2.0, 3.0, 4.0})
-        addItem(qs(engine::warming_label({celsius})), celsius);
+    for (const double celsius : {0.0, 1.0, 2.0, 3.0, 4.0}) addItem(qs(engine::warming_label({celsius})), celsius);
     setAccessibleName(QStringLiteral("Cenário de aquecimento"));
     setToolTip(QStringLiteral(
         "Cenário de sensibilidade: soma os graus escolhidos a toda temperatura estimada (T-Med, T-Max e T-Min de "
@@ -38,7 +37,8 @@ void WarmingBox::take(const QString& text)
                                              : engine::parse_warming(trimmed.toStdString());
     if (parsed.error) {
         // The scenario stays; the box says why the text is none.
-        m_problem = QStringLiteral("\"") + trimmed + QStringLiteral("\" ") + qs(engine::warming_error_text(*parsed.error));
+        m_problem =
+            QStringLiteral("\"") + trimmed + QStringLiteral("\" ") + qs(engine::warming_error_text(*parsed.error));
         setStyleSheet(QStringLiteral("QComboBox { color: #b00020; }"));
         lineEdit()->setToolTip(m_problem);
         return;

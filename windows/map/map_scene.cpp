@@ -231,7 +231,8 @@ void MapScene::updateZoning()
     }
     // Today's layers: under a scenario, its zone is today's query with the limits lowered.
     m_zoning = engine::zone(m_cells, m_conditions, views, m_data.states()->states().size(), m_warming);
-    if (!m_warming.today()) m_zoningToday = engine::zone(m_cells, m_conditions, views, m_data.states()->states().size());
+    if (!m_warming.today())
+        m_zoningToday = engine::zone(m_cells, m_conditions, views, m_data.states()->states().size());
 
     const engine::grid_geometry& g = m_cells.geometry;
     m_veil = QImage(g.columns, g.rows, QImage::Format_ARGB32_Premultiplied);

@@ -78,10 +78,7 @@ public:
     const std::vector<engine::zoning_condition>& zoningConditions() const { return m_conditions; }
     const engine::zoning_result* zoning() const { return m_zoning ? &*m_zoning : nullptr; }
     /// The same query on today's climate: zoning() itself without a scenario.
-    const engine::zoning_result* zoningToday() const
-    {
-        return m_zoningToday ? &*m_zoningToday : zoning();
-    }
+    const engine::zoning_result* zoningToday() const { return m_zoningToday ? &*m_zoningToday : zoning(); }
 
     /// The ends of the colour scale of the kind shown: whole degrees around the estimates of every
     /// month of that kind over the map, so that months and figures of the year compare.

@@ -14,7 +14,7 @@
 /// A row of the table: one state, or the total.
 struct ZoningChange
 {
-    QString name; ///< the state's abbreviation ("BA"), or "Total"
+    QString name;                  ///< the state's abbreviation ("BA"), or "Total"
     double today = 0;              ///< km²
     double warmer = 0;             ///< km² under the scenario
     std::optional<double> percent; ///< (warmer − today) / today · 100; none where today has no area

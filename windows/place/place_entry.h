@@ -34,7 +34,7 @@ struct PlaceEntry
     /// today (the errors stay: the scenario adds no error of its own). Nothing for today's.
     void warm(engine::warming_scenario scenario);
     std::optional<engine::monthly_climate> today; ///< the climate of today, under a scenario
-    engine::warming_scenario warming;              ///< the scenario climate holds
+    engine::warming_scenario warming;             ///< the scenario climate holds
 
     /// True when climate holds the refined estimate.
     bool showsRefined() const { return m_showsRefined; }

@@ -53,10 +53,10 @@ bool PlaceWindow::showWarmingClimograph(const std::vector<PlaceEntry>& places)
     const std::vector<ChartPlace> lines{
         {QStringLiteral("hoje"), QColor(120, 120, 120), *place.today},
         {qs(engine::warming_label(place.warming)), placeColour(place.slot), place.climate}};
-    charts->showComparison(m_climograph, lines,
-                           place.title() + QStringLiteral(" (") +
-                               (place.showsRefined() ? QStringLiteral("estimativa refinada")
-                                                     : QStringLiteral("superfície")) +
-                               QStringLiteral("): hoje e cenário ") + qs(engine::warming_label(place.warming)));
+    charts->showComparison(
+        m_climograph, lines,
+        place.title() + QStringLiteral(" (") +
+            (place.showsRefined() ? QStringLiteral("estimativa refinada") : QStringLiteral("superfície")) +
+            QStringLiteral("): hoje e cenário ") + qs(engine::warming_label(place.warming)));
     return true;
 }

@@ -130,7 +130,7 @@ private:
     std::optional<PlaceEntry> currentEntry() const;
     QString shownName() const; ///< " (estimativa refinada)" or " (superfície)", for the series' title
     QWidget* createWarmingRow(QWidget* parent);
-    QString warmingText() const;                        ///< ", cenário +2 °C" for the titles; "" today
+    QString warmingText() const;                                       ///< ", cenário +2 °C" for the titles; "" today
     bool showWarmingClimograph(const std::vector<PlaceEntry>& places); ///< today and the scenario together
     void reserveTextRoom();
     void updateTabOrder();
