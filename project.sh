@@ -8,6 +8,9 @@
 #                        short run of every fuzz target (what CI runs)
 #   ./project.sh package build the Debian package into build/packages/ and check it with lintian
 #   ./project.sh web     build the web edition: build/web/ruzerur.html (one file) and build/web/static/
+#   ./project.sh screenshots [docs/take_....sh ...]
+#                        install what is missing, build, take the screenshots of docs/ from the real
+#                        program (the scripts named, or every docs/take_*.sh of the desktop program)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -28,6 +31,9 @@ package_packages=(dpkg-dev file lintian)
 # tests. Node.js and npm (the page's bundler, charting library and browser driver come from the npm
 # registry) are installed only where the machine has none.
 web_packages=(emscripten chromium firefox-esr)
+# Only for "screenshots": a private X display with a window manager, and the tools that drive the
+# program and capture its windows.
+screenshot_packages=(xvfb openbox imagemagick xdotool)
 
 install_missing() {
     local missing=()
@@ -166,8 +172,18 @@ package)
     lintian --display-info --tag-display-limit 0 build/packages/ruzerur_*.deb
     ls -l build/packages/ruzerur_*.deb
     ;;
+screenshots)
+    packages+=("${screenshot_packages[@]}")
+    install_missing
+    build
+    shift
+    scripts=("$@")
+    [ ${#scripts[@]} -eq 0 ] && scripts=(docs/take_screenshots.sh docs/take_place_screenshots.sh
+                                         docs/take_map_screenshots.sh docs/take_warming_screenshots.sh)
+    for script in "${scripts[@]}"; do "$script" build; done
+    ;;
 *)
-    echo "usage: $0 run|test [--thorough]|package|web" >&2
+    echo "usage: $0 run|test [--thorough]|package|web|screenshots" >&2
     exit 2
     ;;
 esac

@@ -13,6 +13,7 @@
 #include "engine/model/locations.h"
 #include "engine/model/place_checks.h"
 #include "engine/model/series.h"
+#include "engine/model/warming.h"
 #include "engine/reports/estimate_csv.h"
 #include "engine/reports/monthly_report.h"
 #include "engine/text/text.h"
@@ -54,6 +55,10 @@ void write_station_table(std::string& out, const options& o, const std::filesyst
         out += sep;
         out += column;
     }
+    if (!o.warming.today()) {
+        out += sep;
+        out += "aquecimento";
+    }
     engine::append_csv_value_names(out, o.month, o.errors, style);
     out += sep;
     out += "aviso\r\n";
@@ -65,6 +70,7 @@ void write_station_table(std::string& out, const options& o, const std::filesyst
         const double lon = list.lon[at], lat = list.lat[at], alt = list.alt[at];
         const engine::state_outline* where = engine::state_of_place(map, lon, lat);
         places.estimate(o.area, lon, lat, alt, o.refined, values, o.errors ? &errors : nullptr);
+        engine::warm(values, o.warming);
         engine::append_csv_text(out, list.extra[at].text, style);
         out += sep;
         engine::append_csv_text(out, list.name[at], style);
@@ -78,6 +84,10 @@ void write_station_table(std::string& out, const options& o, const std::filesyst
         out += std::to_string(o.area);
         out += sep;
         engine::append_csv_text(out, where ? std::string_view(where->abbreviation) : std::string_view{}, style);
+        if (!o.warming.today()) {
+            out += sep;
+            engine::append_csv_number(out, o.warming.celsius, style);
+        }
         engine::append_csv_values(out, &values, &errors, o.errors, o.month, style);
         out += sep;
         engine::append_csv_text(out, engine::estimate_warning(o.area, where, true, lon, lat, alt), style);
@@ -155,7 +165,7 @@ void run_series(const options& o, const std::filesystem::path& data_dir)
         engine::report_text report(out.buffer());
         engine::print_series_report(report, state, o.name, o.lon_text, o.lat_text, o.alt_text);
     } else {
-        out.buffer() = engine::series_csv(state, o.table_style());
+        out.buffer() = engine::series_csv(state, o.table_style(), o.warming);
     }
     out.commit();
 }

@@ -92,14 +92,14 @@ void write_grid(const options& o, const std::filesystem::path& data_dir)
 
     // GDAL seeks in the file it writes: a device or a pipe named by --saida is refused, never
     // opened nor replaced.
-    raster::geotiff_writer out(o.output, engine::output_rule::chosen_in_window, grid, names,
-                               {{"TIFFTAG_IMAGEDESCRIPTION",
-                                 "Ruzerur 2.0: temperatura do ar estimada (graus Celsius), media mensal das maximas, "
-                                 "medias e minimas"},
-                                {"TIFFTAG_SOFTWARE", "ruzerur-cli grade"},
-                                {"ESTIMATIVA", o.refined ? "refinada" : "superficie"},
-                                {"ELEVACAO", dem.description()}},
-                               compression);
+    std::vector<std::pair<std::string, std::string>> metadata{
+        {"TIFFTAG_IMAGEDESCRIPTION",
+         "Ruzerur 2.0: temperatura do ar estimada (graus Celsius), media mensal das maximas, medias e minimas"},
+        {"TIFFTAG_SOFTWARE", "ruzerur-cli grade"},
+        {"ESTIMATIVA", o.refined ? "refinada" : "superficie"},
+        {"ELEVACAO", dem.description()}};
+    if (!o.warming.today()) metadata.emplace_back("AQUECIMENTO", engine::warming_number(o.warming));
+    raster::geotiff_writer out(o.output, engine::output_rule::chosen_in_window, grid, names, metadata, compression);
     const engine::state_rows rows(map);
     std::vector<float> values;
     long long land = 0;
@@ -115,7 +115,8 @@ void write_grid(const options& o, const std::filesystem::path& data_dir)
             if (o.refined) refinement.emplace(cells, refined);
             for (std::size_t b = 0; b < bands.size(); ++b)
                 engine::estimate_layer(cells, models, bands[b].kind, bands[b].month,
-                                       std::span(values).subspan(b * size, size), refinement ? &*refinement : nullptr);
+                                       std::span(values).subspan(b * size, size), refinement ? &*refinement : nullptr,
+                                       o.warming);
             land += std::count_if(cells.area.begin(), cells.area.end(), [](std::uint8_t a) { return a != 0; });
             out.write(column, row, width, height, values);
         }

@@ -38,6 +38,7 @@ constexpr std::array<option_info, 24> known_options{{
     {"--estimativa", true, true, true, false},
     {"--indices", false, true, false, false},
     {"--base-graus-dia", true, true, false, false},
+    {"--aquecimento", true, true, true, true},
     {"--lon", true, false, false, true},
     {"--lat", true, false, false, true},
     {"--alt", true, false, false, true},
@@ -52,9 +53,9 @@ constexpr std::array<option_info, 24> known_options{{
 }};
 
 // The options grade takes.
-constexpr std::array<std::string_view, 10> grid_options{"--dem",  "--passo", "--mes",        "--tipo",
-                                                        "--estimativa", "--compressao", "--saida", "--help",
-                                                        "-h",     "--version"};
+constexpr std::array<std::string_view, 11> grid_options{
+    "--dem", "--passo", "--mes", "--tipo", "--estimativa", "--aquecimento", "--compressao",
+    "--saida", "--help", "-h", "--version"};
 
 const option_info* find_option(std::string_view name)
 {
@@ -219,6 +220,12 @@ void apply(options& o, std::string_view name, const std::string& value)
             throw usage_error("--base-graus-dia: " + engine::quoted_for_message(value) +
                               " não é uma temperatura de -50 a 50 °C");
         o.degree_day_base = *base;
+    } else if (name == "--aquecimento") {
+        const engine::warming_parse parsed = engine::parse_warming(value);
+        if (parsed.error)
+            throw usage_error("--aquecimento: " + engine::quoted_for_message(value) + " " +
+                              engine::warming_error_text(*parsed.error));
+        o.warming = parsed.scenario;
     } else if (name == "--help" || name == "-h") {
         o.help = true;
     } else if (name == "--version") {
@@ -273,6 +280,8 @@ void check_command(const options& o, const std::vector<std::string_view>& given,
         for (const std::string_view option : {"--erro", "--indices", "--so-estimativas"})
             if (has(option)) throw usage_error("a opção " + std::string(option) + " não vale para o relatório");
         if (o.refined) throw usage_error("o relatório é o das superfícies: --estimativa refinada vale para csv, tsv e geojson");
+        if (!o.warming.today())
+            throw usage_error("o relatório é o do clima de hoje: --aquecimento vale para csv, tsv e geojson");
     }
     if (has("--base-graus-dia") && !o.indices) throw usage_error("--base-graus-dia vale com --indices");
 }
@@ -347,7 +356,8 @@ std::string help_text()
            "     ruzerur-cli serie --lon X --lat Y --alt Z [--nome TEXTO] [OPÇÕES]\n"
            "     ruzerur-cli serie ARQUIVO|- [OPÇÕES]\n"
            "     ruzerur-cli grade [--dem ARQUIVO] [--passo GRAUS] [--mes N] [--tipo T]\n"
-           "                       [--estimativa E] [--compressao C] --saida ARQUIVO.tif\n"
+           "                       [--estimativa E] [--aquecimento C] [--compressao C]\n"
+           "                       --saida ARQUIVO.tif\n"
            "\n"
            "Estima as temperaturas médias, máximas e mínimas mensais (°C) de locais do\n"
            "Nordeste do Brasil a partir da longitude, latitude e altitude.\n"
@@ -397,6 +407,11 @@ std::string help_text()
            "  --indices          média e amplitude anuais, ETP de Thornthwaite e\n"
            "                     graus-dia, por mês e no ano (pontos)\n"
            "  --base-graus-dia T temperatura base dos graus-dia (padrão 10 °C)\n"
+           "  --aquecimento C    cenário de sensibilidade: soma C °C (de -5 a +10, com\n"
+           "                     ponto ou vírgula: 2.5 ou 2,5) a toda estimativa, um\n"
+           "                     aquecimento uniforme, não uma projeção; a tabela ganha\n"
+           "                     a coluna aquecimento e o GeoTIFF o metadado AQUECIMENTO\n"
+           "                     (pontos, postos, serie, grade; não vale para o relatório)\n"
            "  --lon X            longitude em graus, negativa a oeste (serie)\n"
            "  --lat Y            latitude em graus, negativa ao sul (serie)\n"
            "  --alt Z            altitude em metros (serie)\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/place_input.h"
+#include "engine/model/warming.h"
 #include "engine/reports/estimate_csv.h"
 
 namespace cli {
@@ -42,6 +43,7 @@ struct options
     bool refined = false;        ///< the refined estimate instead of the surface's (pontos, postos, grade)
     bool indices = false;        ///< pontos: the agronomic indices after the estimates
     double degree_day_base = 10; ///< °C, for the degree-days of --indices
+    engine::warming_scenario warming; ///< --aquecimento: °C added to every estimate (0: today's)
 
     // serie: the place, its coordinates both as typed (the report prints them so) and as numbers.
     std::string lon_text, lat_text, alt_text, name;

@@ -31,6 +31,7 @@
 #include "engine/model/agro_indices.h"
 #include "engine/model/place_checks.h"
 #include "engine/model/series.h"
+#include "engine/model/warming.h"
 #include "engine/reports/estimate_csv.h"
 #include "engine/reports/monthly_report.h"
 #include "engine/text/system_text.h"
@@ -322,6 +323,7 @@ private:
         if (!r.problem.empty()) return {};
         m_places.estimate(r.area, p.lon, p.lat, r.alt, m_options.refined, m_values,
                           m_options.errors ? &m_errors : nullptr);
+        engine::warm(m_values, m_options.warming); // the indices follow the warmer months
         if (!all_finite(m_values)) {
             r.problem = not_finite_problem;
             r.area = 0;
@@ -372,8 +374,11 @@ public:
             engine::estimate_series(state, p.lon, p.lat, r.alt);
             for (int i = 1; i <= state.anomalies.count; ++i) {
                 const auto at = static_cast<std::size_t>(i);
+                const engine::warming_scenario warming = m_options.warming;
                 const series_values row{static_cast<int>(state.anomalies.year[at]), state.anomalies.month[at],
-                                        state.series.at(i, 1), state.series.at(i, 2), state.series.at(i, 3)};
+                                        engine::warm(state.series.at(i, 1), warming),
+                                        engine::warm(state.series.at(i, 2), warming),
+                                        engine::warm(state.series.at(i, 3), warming)};
                 rows.series_row(m_output.buffer(), p, r, &row);
                 m_output.written();
             }

@@ -158,9 +158,26 @@ void csv_rows::warning_part(std::string& out, const resolved_place& r) const
     out += "\r\n";
 }
 
+// Under a warming scenario, the column "aquecimento" (°C added to every value) before the values:
+// today's table has none.
+void csv_rows::warming_header(std::string& out) const
+{
+    if (m_options.warming.today()) return;
+    out += m_style.separator;
+    out += "aquecimento";
+}
+
+void csv_rows::warming_part(std::string& out, bool estimated) const
+{
+    if (m_options.warming.today()) return;
+    out += m_style.separator;
+    if (estimated) engine::append_csv_number(out, m_options.warming.celsius, m_style);
+}
+
 void csv_rows::points_header(std::string& out) const
 {
     place_header(out);
+    warming_header(out);
     engine::append_csv_value_names(out, m_options.month, m_options.errors, m_style);
     if (m_options.indices)
         for (const std::string& name : indices_columns()) {
@@ -175,6 +192,7 @@ void csv_rows::points_row(std::string& out, const input_place& p, const resolved
                           const place_values& v) const
 {
     place_part(out, p, r);
+    warming_part(out, v.values != nullptr);
     engine::append_csv_values(out, v.values, v.errors, m_options.errors, m_options.month, m_style);
     if (m_options.indices) {
         if (v.indices) {
@@ -195,6 +213,7 @@ void csv_rows::series_header(std::string& out) const
     for (const std::string_view name : series_columns) {
         out += m_style.separator;
         out += name;
+        if (name == "mes") warming_header(out); // as the series of one place has it
     }
     out += m_style.separator;
     out += "aviso\r\n";
@@ -210,12 +229,14 @@ void csv_rows::series_row(std::string& out, const input_place& p, const resolved
         out += std::to_string(row->year);
         out += sep;
         out += std::to_string(row->month);
+        warming_part(out, true);
         for (const double value : {row->tmed, row->tmax, row->tmin}) {
             out += sep;
             engine::append_csv_number(out, value, m_style);
         }
     } else {
         out.append(std::size(series_columns), sep);
+        warming_part(out, false);
     }
     warning_part(out, r);
 }
@@ -230,6 +251,7 @@ geojson_rows::geojson_rows(const options& o, const std::vector<std::string>& inp
     // JSON object holds each name once.
     std::vector<std::string> ours(std::begin(kept_place_columns), std::end(kept_place_columns));
     ours.emplace_back("aviso");
+    if (!o.warming.today()) ours.emplace_back("aquecimento");
     for (const std::string& name : input_columns)
         m_names.push_back(std::find(ours.begin(), ours.end(), name) != ours.end() ||
                                   name.rfind("tmed_", 0) == 0 || name.rfind("tmax_", 0) == 0 ||
@@ -289,6 +311,7 @@ void geojson_rows::feature(std::string& out, const input_place& p, const resolve
     name("alt_usada");
     out += estimated ? engine::format_shortest(r.alt) : "null";
     text("alt_origem", origin_text(r, m_suggested_origin));
+    if (!m_options.warming.today()) number("aquecimento", estimated ? &m_options.warming.celsius : nullptr);
     static constexpr const char* kinds[] = {"", "tmed_", "tmax_", "tmin_"};
     for (std::size_t kind = 1; kind <= engine::kind_count; ++kind)
         for (int m = 1; m <= engine::month_count; ++m) {

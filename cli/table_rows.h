@@ -56,6 +56,8 @@ private:
     void place_header(std::string& out) const;
     void place_part(std::string& out, const input_place& p, const resolved_place& r) const;
     void warning_part(std::string& out, const resolved_place& r) const;
+    void warming_header(std::string& out) const;
+    void warming_part(std::string& out, bool estimated) const;
     void kept_text(std::string& out, std::string_view text) const;
     void altitude(std::string& out, const input_place& p, const resolved_place& r) const;
 

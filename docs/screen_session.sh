@@ -8,7 +8,7 @@
 screen_pids=()
 stop_screen() { for pid in "${screen_pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 
-# Checks the tools, starts Xvfb (1024x768) and openbox on a free-looking display, exports DISPLAY and
+# Checks the tools, starts Xvfb (1024x768, or SCREEN_SIZE) and openbox on a free-looking display, exports DISPLAY and
 # stops them at exit; a program the caller starts in the background can join with screen_pids+=($!).
 start_screen() {
     for tool in Xvfb openbox import xdotool; do
@@ -16,7 +16,7 @@ start_screen() {
     done
     trap stop_screen EXIT
     export DISPLAY=":$((${1:-80} + RANDOM % 9))"
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$DISPLAY" -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
     screen_pids+=($!)
     sleep 1
     openbox >/dev/null 2>&1 &

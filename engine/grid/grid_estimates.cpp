@@ -160,7 +160,7 @@ const float* grid_refinement::corrections_from(std::size_t cell) const
 }
 
 void estimate_layer(const grid_cells& cells, const area_model_set& models, int kind, int period, std::span<float> out,
-                    const grid_refinement* refinement)
+                    const grid_refinement* refinement, warming_scenario scenario)
 {
     check_kind_period(kind, period);
     const grid_geometry& g = cells.geometry;
@@ -187,7 +187,11 @@ void estimate_layer(const grid_cells& cells, const area_model_set& models, int k
             period_values(models[area[start]], kind, period, lat, places,
                           refinement ? refinement->corrections_from(first + start) : nullptr, end - start, month,
                           values);
-            for (std::size_t i = start; i < end; ++i) out[first + i] = static_cast<float>(values[i - start]);
+            if (scenario.today())
+                for (std::size_t i = start; i < end; ++i) out[first + i] = static_cast<float>(values[i - start]);
+            else
+                for (std::size_t i = start; i < end; ++i)
+                    out[first + i] = static_cast<float>(warm(values[i - start], scenario));
             start = end;
         }
     }
@@ -241,9 +245,18 @@ int extreme_month(const model_by_month& model, int kind, bool coldest, double lo
                             months.begin());
 }
 
-zoning_result zone(const grid_cells& cells, std::span<const zoning_condition> conditions,
-                   std::span<const std::span<const float>> layers, std::size_t state_count)
+zoning_condition lowered_limits(zoning_condition condition, warming_scenario scenario)
 {
+    condition.low -= scenario.celsius;
+    condition.high -= scenario.celsius;
+    return condition;
+}
+
+zoning_result zone(const grid_cells& cells, std::span<const zoning_condition> given,
+                   std::span<const std::span<const float>> layers, std::size_t state_count, warming_scenario scenario)
+{
+    std::vector<zoning_condition> conditions(given.begin(), given.end());
+    for (zoning_condition& c : conditions) c = lowered_limits(c, scenario);
     const std::size_t n = cells.geometry.cells();
     if (layers.size() != conditions.size() || cells.state.size() != n)
         throw std::invalid_argument("zoning: sizes differ");

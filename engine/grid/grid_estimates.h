@@ -14,6 +14,7 @@
 #include "engine/grid/grid.h"
 #include "engine/model/coefficients.h"
 #include "engine/model/fit_quality.h"
+#include "engine/model/warming.h"
 #include "engine/refined/refined_estimate.h"
 
 namespace engine {
@@ -80,9 +81,10 @@ private:
 /// where there is no estimate). A cell's value is the one estimate_place gives at the cell's
 /// centre and altitude (a figure of the year: of its twelve months), as a float. With a
 /// refinement (made of these cells), the refined estimate: each month corrected before the
-/// figures of the year are taken.
+/// figures of the year are taken. Under a warming scenario, that value + its degrees (warm) before it
+/// becomes a float: the float of the number `pontos --aquecimento` prints.
 void estimate_layer(const grid_cells& cells, const area_model_set& models, int kind, int period, std::span<float> out,
-                    const grid_refinement* refinement = nullptr);
+                    const grid_refinement* refinement = nullptr, warming_scenario scenario = {});
 
 /// The error (°C) of an estimate of kind over period from the errors of its 36 months (the
 /// place's standard errors, or area_errors): the month's, the mean of the twelve months' for the
@@ -132,7 +134,16 @@ struct zoning_result
 /// The cells of cells whose layers meet every condition: layers[i] holds the estimates of
 /// conditions[i] (estimate_layer), one per cell. Areas are those of the cells on the ellipsoid,
 /// summed by state. @throws std::invalid_argument when the sizes disagree.
+///
+/// Under a warming scenario the layers are still today's: a cell meets a condition when its
+/// estimate warmed by C lies between the limits, which is tested as today's estimate between the
+/// limits lowered by C (lowered_limits), so that the zone under a scenario is exactly today's zone
+/// of the lowered query, cell for cell.
 zoning_result zone(const grid_cells& cells, std::span<const zoning_condition> conditions,
-                   std::span<const std::span<const float>> layers, std::size_t state_count);
+                   std::span<const std::span<const float>> layers, std::size_t state_count,
+                   warming_scenario scenario = {});
+
+/// A condition on the warmed estimate as a condition on today's: both limits lowered by the scenario's degrees.
+zoning_condition lowered_limits(zoning_condition condition, warming_scenario scenario);
 
 } // namespace engine

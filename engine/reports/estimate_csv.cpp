@@ -184,12 +184,13 @@ std::string monthly_run_csv(const monthly_run_estimates& run, const state_map* m
     return out;
 }
 
-std::string series_csv(const app_state& state, const csv_style& style)
+std::string series_csv(const app_state& state, const csv_style& style, warming_scenario warming)
 {
     std::string out;
     if (style.byte_order_mark) out += byte_order_mark;
-    const std::string_view columns[] = {"ano", "mes", "tmed", "tmax", "tmin"};
+    const std::string_view columns[] = {"ano", "mes", "aquecimento", "tmed", "tmax", "tmin"};
     for (std::size_t c = 0; c < std::size(columns); ++c) {
+        if (c == 2 && warming.today()) continue;
         if (c > 0) out += style.separator;
         out += columns[c];
     }
@@ -200,9 +201,13 @@ std::string series_csv(const app_state& state, const csv_style& style)
         out += format_picture(rows.year[at], year_picture);
         out += style.separator;
         out += std::to_string(rows.month[at]);
+        if (!warming.today()) {
+            out += style.separator;
+            append_csv_number(out, warming.celsius, style);
+        }
         for (int kind = 1; kind <= kind_count; ++kind) {
             out += style.separator;
-            append_csv_number(out, state.series.at(i, kind), style);
+            append_csv_number(out, warm(state.series.at(i, kind), warming), style);
         }
         out += "\r\n";
     }

@@ -14,6 +14,7 @@
 #include "engine/core/app_state.h"
 #include "engine/geography/state_map.h"
 #include "engine/model/coefficients.h"
+#include "engine/model/warming.h"
 
 namespace engine {
 
@@ -89,7 +90,8 @@ monthly_run_estimates snapshot_monthly_run(const app_state& state);
 std::string monthly_run_csv(const monthly_run_estimates& run, const state_map* map, const csv_style& style);
 
 /// The series of one place as a table: ano, mes, tmed, tmax, tmin, a row per row of the anomaly
-/// series (rows 1..count of the state's series table).
-std::string series_csv(const app_state& state, const csv_style& style);
+/// series (rows 1..count of the state's series table). Under a warming scenario each value is
+/// warmed and a column "aquecimento" (its °C) comes after mes; today's table has none.
+std::string series_csv(const app_state& state, const csv_style& style, warming_scenario warming = {});
 
 } // namespace engine

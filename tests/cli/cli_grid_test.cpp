@@ -439,3 +439,39 @@ TEST_F(CliGrid, ACommandLineGradeCannotRunIsAUsageError)
 }
 
 } // namespace
+
+namespace {
+
+// --aquecimento: every land cell today's + C (the float of the warmed estimate), the sea still
+// without one, and the scenario in the file's metadata; today's file has no such item.
+TEST_F(CliGrid, AWarmingScenarioShiftsEveryCellAndIsRecorded)
+{
+    ASSERT_EQ(run({"grade", "--mes", "1", "--tipo", "tmin", "--saida", "hoje.tif"}).status, 0);
+    const run_result r = run({"grade", "--mes", "1", "--tipo", "tmin", "--aquecimento", "2,5", "--saida", "mais.tif"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const GDALDatasetUniquePtr today = open(dir / "hoje.tif"), warmer = open(dir / "mais.tif");
+    ASSERT_TRUE(today && warmer);
+    EXPECT_EQ(today->GetMetadataItem("AQUECIMENTO"), nullptr);
+    EXPECT_STREQ(warmer->GetMetadataItem("AQUECIMENTO"), "2.5");
+    const int columns = today->GetRasterXSize(), rows = today->GetRasterYSize();
+    const auto band = [&](GDALDataset& ds) {
+        std::vector<float> values(std::size_t(columns) * std::size_t(rows));
+        EXPECT_EQ(ds.GetRasterBand(1)->RasterIO(GF_Read, 0, 0, columns, rows, values.data(), columns, rows, GDT_Float32,
+                                                0, 0),
+                  CE_None);
+        return values;
+    };
+    const std::vector<float> t = band(*today), w = band(*warmer);
+    std::size_t land = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == -9999.0f) {
+            ASSERT_EQ(w[i], -9999.0f) << i;
+            continue;
+        }
+        ++land;
+        ASSERT_NEAR(w[i], t[i] + 2.5, 4e-6) << i;
+    }
+    EXPECT_GT(land, 1000u);
+}
+
+} // namespace

@@ -280,3 +280,55 @@ TEST_F(GridEstimates, ZoningCountsTheCellsThatMeetEveryConditionByTheirArea)
 }
 
 } // namespace
+
+namespace {
+
+// Under a warming scenario every cell's layer is today's estimate + C, and the zone is the cells
+// today's query finds with both limits lowered by C: the same cells, so the same km².
+TEST_F(GridEstimates, AWarmerGridIsTodaysPlusCAndItsZoneTodaysWithLoweredLimits)
+{
+    const engine::grid_cells cells = cells_of(northeast(0.1));
+    const engine::grid_geometry& g = cells.geometry;
+    const auto states = shipped_map().states().size();
+    std::vector<float> mean(g.cells()), coldest(g.cells()), warm_mean(g.cells()), warm_coldest(g.cells());
+    engine::estimate_layer(cells, models, 1, engine::year_mean_period, mean);
+    engine::estimate_layer(cells, models, 3, engine::coldest_month_period, coldest);
+    const std::vector<std::span<const float>> today{mean, coldest};
+    const std::vector<engine::zoning_condition> query{{1, engine::year_mean_period, 18, 23},
+                                                      {3, engine::coldest_month_period, 12, 40}};
+    for (const double c : {0.0, 1.0, 3.0, -2.0, 2.5, 10.0}) {
+        SCOPED_TRACE(c);
+        const engine::warming_scenario scenario{c};
+        engine::estimate_layer(cells, models, 1, engine::year_mean_period, warm_mean, nullptr, scenario);
+        engine::estimate_layer(cells, models, 3, engine::coldest_month_period, warm_coldest, nullptr, scenario);
+        for (std::size_t i = 0; i < g.cells(); ++i) {
+            if (cells.area[i] == 0) {
+                ASSERT_TRUE(std::isnan(warm_mean[i]));
+                continue;
+            }
+            // The float of the warmed double: within the float's rounding of today's + C.
+            ASSERT_NEAR(warm_mean[i], mean[i] + c, 4e-6) << i;
+            ASSERT_NEAR(warm_coldest[i], coldest[i] + c, 4e-6) << i;
+        }
+
+        const engine::zoning_result warmer = engine::zone(cells, query, today, states, scenario);
+        std::vector<engine::zoning_condition> lowered = query;
+        for (auto& q : lowered) {
+            q.low -= c;
+            q.high -= c;
+        }
+        const engine::zoning_result lowered_today = engine::zone(cells, lowered, today, states);
+        EXPECT_EQ(warmer.meets, lowered_today.meets);
+        EXPECT_EQ(warmer.km2, lowered_today.km2); // identical, not near
+        EXPECT_EQ(warmer.total_km2, lowered_today.total_km2);
+
+        // The shaded (warmed) layers tested against the query's own limits find the same cells.
+        const std::vector<std::span<const float>> shaded{warm_mean, warm_coldest};
+        EXPECT_EQ(engine::zone(cells, query, shaded, states).meets, warmer.meets);
+    }
+    // The zone moves: +3 °C leaves less of the 18–23 °C land than today in the Northeast's highlands.
+    EXPECT_LT(engine::zone(cells, query, today, states, {3}).total_km2,
+              engine::zone(cells, query, today, states).total_km2);
+}
+
+} // namespace

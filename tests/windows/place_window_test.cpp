@@ -789,9 +789,10 @@ private slots:
                                                         : focused->objectName());
             QTest::keyClick(focused, Qt::Key_Tab);
         }
-        QCOMPARE(visited, QStringList({"searchBox", "longitudeBox", "latitudeBox", "altitudeBox", "nameBox", "placeMap",
-                                       "removeCompared0", "refinedChoice", "qt_tabwidget_tabbar", "climateTable",
-                                       "compareButton", "reportButton", "exportButton", "imageButton", "closeButton"}));
+        QCOMPARE(visited,
+                 QStringList({"searchBox", "longitudeBox", "latitudeBox", "altitudeBox", "nameBox", "placeMap",
+                              "removeCompared0", "refinedChoice", "warmingBox", "qt_tabwidget_tabbar", "climateTable",
+                              "compareButton", "reportButton", "exportButton", "imageButton", "closeButton"}));
     }
 
     // Each Alt key of the window (the letters marked in its labels, buttons and tabs) leads to

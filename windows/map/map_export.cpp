@@ -11,6 +11,7 @@
 #include "raster/geotiff.h"
 #include "toolkit/prompts.h"
 #include "toolkit/saved_file.h"
+#include "windows/common/qt_text.h"
 #include "windows/common/save_name.h"
 #include "windows/map/map_canvas.h"
 #include "windows/map/map_window.h"
@@ -46,6 +47,11 @@ QString MapWindow::creditsText() const
     return QStringLiteral("Estimativas: Ruzerur 2.0, superfícies de regressão ajustadas às normais do INMET "
                           "(1961-1990, 1991-2020)") +
            (m_scene.refined() ? QStringLiteral(", refinadas pela krigagem dos seus resíduos nos postos") : QString()) +
+           (m_scene.warming().today()
+                ? QString()
+                : QStringLiteral(", mais ") + qs(engine::warming_label(m_scene.warming())) +
+                      QStringLiteral(" em toda célula e mês (cenário de aquecimento uniforme, de sensibilidade, não "
+                                     "uma projeção)")) +
            QStringLiteral(". Elevação: ") + elevation + QStringLiteral(". Contornos dos estados: IBGE. Cores: ") +
            scale + QStringLiteral(". Isotermas: gerador de contornos do GDAL.");
 }
@@ -79,7 +85,7 @@ QImage MapWindow::picture() const
     painter.setPen(Qt::black);
     painter.drawText(QRectF(10, 0, mapSize.width() - 20, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Temperatura do ar estimada: ") + layerTitle(m_scene.layer()) +
-                         QStringLiteral(" (°C) — ") + m_estimateBox->currentText());
+                         QStringLiteral(" (°C) — ") + m_estimateBox->currentText() + warmingTitle());
     painter.setFont(font);
 
     MapView view = m_canvas->view();
@@ -134,6 +140,10 @@ void MapWindow::geotiffButton_Click()
         {"TIFFTAG_SOFTWARE", "Ruzerur 2.0, Mapa de temperatura"},
         {"ESTIMATIVA", m_scene.refined() ? "refinada" : "superficie"},
         {"ELEVACAO", m_scene.elevationText().toStdString()}};
+    if (!m_scene.warming().today()) {
+        metadata[0].second += ", cenario de aquecimento uniforme " + engine::warming_number(m_scene.warming()) + " C";
+        metadata.emplace_back("AQUECIMENTO", engine::warming_number(m_scene.warming()));
+    }
     for (std::size_t k = 0; k < m_scene.zoningConditions().size(); ++k)
         metadata.emplace_back("ZONEAMENTO_" + std::to_string(k + 1),
                               conditionText(m_scene.zoningConditions()[k]).toStdString());

@@ -341,7 +341,7 @@ QRectF legendPlace(const MapView& view, const std::vector<StateOutline>* outline
 
 QSizeF legendSize(const QFontMetricsF& metrics, const MapScene& scene)
 {
-    double width = metrics.horizontalAdvance(layerTitle(scene.layer()) + QStringLiteral(" (°C)"));
+    double width = metrics.horizontalAdvance(legendTitle(scene));
     double height = metrics.height() * 1.5 + 180;
     for (const auto& condition : scene.zoningConditions())
         for (const QString& line : conditionLines(condition)) {
@@ -362,7 +362,7 @@ void drawLegend(QPainter& painter, const QRectF& area, const MapScene& scene)
     painter.setPen(Qt::black);
     const double left = area.left() + 8;
     double y = area.top() + 6 + metrics.ascent();
-    painter.drawText(QPointF(left, y), layerTitle(scene.layer()) + QStringLiteral(" (°C)"));
+    painter.drawText(QPointF(left, y), legendTitle(scene));
 
     // The colour bar, warm at the top, with the scale's whole degrees beside it.
     const QRectF bar(left, y + metrics.descent() + 8, 18, 170);

@@ -39,6 +39,13 @@ QString layerTitle(MapLayer layer)
            qs(engine::period_display_names[std::size_t(layer.period)]);
 }
 
+QString legendTitle(const MapScene& scene)
+{
+    QString title = layerTitle(scene.layer()) + QStringLiteral(" (°C)");
+    if (!scene.warming().today()) title += QStringLiteral(", cenário ") + qs(engine::warming_label(scene.warming()));
+    return title;
+}
+
 std::string layerBandName(MapLayer layer)
 {
     static constexpr const char* kinds[] = {"", "tmed", "tmax", "tmin"};
@@ -127,6 +134,17 @@ void MapScene::updateRefinement()
     m_refinement = &*m_refinementOfCells;
 }
 
+void MapScene::setWarming(engine::warming_scenario scenario)
+{
+    if (scenario == m_warming) return;
+    m_warming = scenario;
+    updateEnds();
+    computeValues();
+    updateShading();
+    updateIsolines();
+    updateZoning();
+}
+
 void MapScene::setZoning(std::vector<engine::zoning_condition> conditions)
 {
     m_conditions = std::move(conditions);
@@ -146,8 +164,20 @@ void MapScene::updateRanges()
                     high = std::max(high, v);
                 }
         }
-        m_low[std::size_t(kind)] = std::floor(low);
-        m_high[std::size_t(kind)] = std::max(std::ceil(high), std::floor(low) + 1);
+        m_todayLow[std::size_t(kind)] = low;
+        m_todayHigh[std::size_t(kind)] = high;
+    }
+    updateEnds();
+}
+
+// Whole degrees around today's estimates and the scenario's, which are today's shifted.
+void MapScene::updateEnds()
+{
+    for (std::size_t kind = 1; kind <= engine::kind_count; ++kind) {
+        const double low = std::min(m_todayLow[kind], engine::warm(m_todayLow[kind], m_warming));
+        const double high = std::max(m_todayHigh[kind], engine::warm(m_todayHigh[kind], m_warming));
+        m_low[kind] = std::floor(low);
+        m_high[kind] = std::max(std::ceil(high), std::floor(low) + 1);
     }
 }
 
@@ -155,7 +185,8 @@ void MapScene::computeValues()
 {
     m_values.resize(m_cells.geometry.cells());
     if (hasGrid())
-        engine::estimate_layer(m_cells, *m_data.models(), m_layer.kind, m_layer.period, m_values, m_refinement);
+        engine::estimate_layer(m_cells, *m_data.models(), m_layer.kind, m_layer.period, m_values, m_refinement,
+                               m_warming);
 }
 
 void MapScene::updateShading()
@@ -186,6 +217,7 @@ void MapScene::updateIsolines()
 void MapScene::updateZoning()
 {
     m_zoning.reset();
+    m_zoningToday.reset();
     m_veil = QImage();
     m_zoneEdges.clear();
     if (!hasGrid() || m_conditions.empty()) return;
@@ -197,7 +229,10 @@ void MapScene::updateZoning()
                                m_refinement);
         views.emplace_back(layers[k]);
     }
-    m_zoning = engine::zone(m_cells, m_conditions, views, m_data.states()->states().size());
+    // Today's layers: under a scenario, its zone is today's query with the limits lowered.
+    m_zoning = engine::zone(m_cells, m_conditions, views, m_data.states()->states().size(), m_warming);
+    if (!m_warming.today())
+        m_zoningToday = engine::zone(m_cells, m_conditions, views, m_data.states()->states().size());
 
     const engine::grid_geometry& g = m_cells.geometry;
     m_veil = QImage(g.columns, g.rows, QImage::Format_ARGB32_Premultiplied);

@@ -29,6 +29,11 @@ QString layerTitle(MapLayer layer);
 /// The band name of a layer in a GeoTIFF: "tmed_03", "tmed_ano", "tmin_mes_mais_frio".
 std::string layerBandName(MapLayer layer);
 
+class MapScene;
+
+/// The legend's title: "T-Med, Março (°C)", and the scenario after it: "T-Med, Março (°C), +2 °C".
+QString legendTitle(const MapScene& scene);
+
 class MapScene final
 {
 public:
@@ -62,10 +67,18 @@ public:
     void setRefined(bool refined);
     bool refined() const { return m_refinement != nullptr; }
 
+    /// A uniform warming scenario: the layer, the probe, the zoning and the exports are today's
+    /// estimates + its degrees; the colour scale's ends span today's and the scenario's, so both
+    /// maps read on one scale.
+    void setWarming(engine::warming_scenario scenario);
+    engine::warming_scenario warming() const { return m_warming; }
+
     /// One or two conditions (none: no zoning).
     void setZoning(std::vector<engine::zoning_condition> conditions);
     const std::vector<engine::zoning_condition>& zoningConditions() const { return m_conditions; }
     const engine::zoning_result* zoning() const { return m_zoning ? &*m_zoning : nullptr; }
+    /// The same query on today's climate: zoning() itself without a scenario.
+    const engine::zoning_result* zoningToday() const { return m_zoningToday ? &*m_zoningToday : zoning(); }
 
     /// The ends of the colour scale of the kind shown: whole degrees around the estimates of every
     /// month of that kind over the map, so that months and figures of the year compare.
@@ -100,6 +113,7 @@ public:
 
 private:
     void updateRanges();
+    void updateEnds();
     void computeValues();
     void updateShading();
     void updateIsolines();
@@ -117,12 +131,15 @@ private:
     MapLayer m_layer;
     const ColourScale* m_scale = nullptr;
     double m_interval = 1;
+    engine::warming_scenario m_warming;
+    std::array<double, engine::kind_count + 1> m_todayLow{}, m_todayHigh{}; ///< today's extremes, °C
     std::array<double, engine::kind_count + 1> m_low{}, m_high{};
     std::vector<float> m_values;
     QImage m_shading;
     std::vector<raster::isoline> m_isolines;
     std::vector<engine::zoning_condition> m_conditions;
     std::optional<engine::zoning_result> m_zoning;
+    std::optional<engine::zoning_result> m_zoningToday; ///< under a scenario only
     QImage m_veil;
     std::vector<raster::isoline> m_zoneEdges;
 };

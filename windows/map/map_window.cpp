@@ -28,7 +28,9 @@
 #include "toolkit/main_window_link.h"
 #include "toolkit/prompts.h"
 #include "windows/common/qt_text.h"
+#include "windows/common/warming_box.h"
 #include "windows/map/map_canvas.h"
+#include "windows/map/warming_zoning_table.h"
 #include "windows/place/place_window.h"
 
 namespace {
@@ -120,6 +122,10 @@ void MapWindow::createControls()
         m_first.low,       m_first.high,    m_secondCheck,   m_second.kind,  m_second.period, m_second.low,
         m_second.high,     m_zoningTable,   m_canvas,        m_imageButton,  m_geotiffButton, m_closeButton};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    setTabOrder(m_estimateBox, m_warmingBox);
+    setTabOrder(m_warmingBox, m_scaleBox);
+    setTabOrder(m_zoningTable, m_warmingTable);
+    setTabOrder(m_warmingTable, m_canvas);
 }
 
 QWidget* MapWindow::createPanel()
@@ -171,6 +177,8 @@ QWidget* MapWindow::createPanel()
     row(QStringLiteral("&Tipo:"), m_kindBox);
     row(QStringLiteral("&Período:"), m_periodBox);
     row(QStringLiteral("&Estimativa:"), m_estimateBox);
+    m_warmingBox = named(new WarmingBox(shown), "warmingBox");
+    row(QStringLiteral("Ce&nário:"), m_warmingBox);
     row(QStringLiteral("&Cores:"), m_scaleBox);
     m_isolinesCheck = named(new QCheckBox(QStringLiteral("&Isotermas a cada"), shown), "isolinesCheck");
     m_isolinesCheck->setChecked(true);
@@ -247,6 +255,9 @@ QGroupBox* MapWindow::createZoningBox(QWidget* parent)
     m_zoningNote = named(new QLabel(m_zoningBox), "zoningNote");
     m_zoningNote->setWordWrap(true);
     column->addWidget(m_zoningTable, 1);
+    m_warmingTable = new WarmingZoningTable(m_zoningBox);
+    m_warmingTable->hide();
+    column->addWidget(m_warmingTable, 1);
     column->addWidget(m_zoningNote);
     return m_zoningBox;
 }
@@ -261,6 +272,11 @@ void MapWindow::connectSignals()
     connect(m_isolineStep, &QDoubleSpinBox::valueChanged, this, layerChanged);
     connect(m_estimateBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_scene.setRefined(index == 1); // the layer, the colour scale's ends and the zoning anew
+        showLayer();
+        showZoning();
+    });
+    connect(m_warmingBox, &WarmingBox::scenarioChanged, this, [this](engine::warming_scenario scenario) {
+        m_scene.setWarming(scenario); // the layer, the colour scale's ends and the zoning anew
         showLayer();
         showZoning();
     });
@@ -378,6 +394,7 @@ void MapWindow::showZoning()
         m_zoningNote->setText(mapLocale().toString(qulonglong(zoning->cells)) + QStringLiteral(" células atendem; áreas no elipsoide "
                                                                               "WGS 84, das células inteiras."));
     }
+    showWarmingZoning();
     m_canvas->update();
 }
 

@@ -28,6 +28,8 @@ struct app_state;
 }
 class MainWindowLink;
 class MapCanvas;
+class WarmingBox;
+class WarmingZoningTable;
 
 class MapWindow final : public QWidget
 {
@@ -73,6 +75,8 @@ private:
     void placePicked(double lon, double lat);
     QString creditsText() const;
     QString suggestedFileName(const QString& suffix) const;
+    void showWarmingZoning();
+    QString warmingTitle() const;
 
     engine::app_state& m_state;
     MainWindowLink& m_link;
@@ -107,6 +111,8 @@ private:
     QPushButton* m_imageButton = nullptr;
     QPushButton* m_geotiffButton = nullptr;
     QPushButton* m_closeButton = nullptr;
+    WarmingBox* m_warmingBox = nullptr;
+    WarmingZoningTable* m_warmingTable = nullptr; ///< in place of m_zoningTable under a scenario
 };
 
 /// "Mapa (zoneamento)": shows the map window, modeless (or brings the open one to the front).

@@ -30,6 +30,14 @@ void PlaceEntry::choose(bool refinedWanted)
     errors = m_showsRefined ? std::optional(refinedError) : surfaceError;
 }
 
+void PlaceEntry::warm(engine::warming_scenario scenario)
+{
+    if (scenario.today()) return;
+    today = climate;
+    warming = scenario;
+    engine::warm(climate.value, scenario);
+}
+
 bool PlaceEntry::samePlace(const PlaceEntry& other) const
 {
     return name == other.name && lon == other.lon && lat == other.lat && alt == other.alt;

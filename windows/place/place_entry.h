@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "engine/model/place_climate.h"
+#include "engine/model/warming.h"
 #include "engine/reports/place_csv.h"
 
 struct PlaceEntry
@@ -28,6 +29,12 @@ struct PlaceEntry
     /// climate and errors become the refined estimate's, when asked for and there is one, else the
     /// surface's.
     void choose(bool refinedWanted);
+
+    /// Under a warming scenario: climate + its degrees in every kind and month, today's kept in
+    /// today (the errors stay: the scenario adds no error of its own). Nothing for today's.
+    void warm(engine::warming_scenario scenario);
+    std::optional<engine::monthly_climate> today; ///< the climate of today, under a scenario
+    engine::warming_scenario warming;             ///< the scenario climate holds
 
     /// True when climate holds the refined estimate.
     bool showsRefined() const { return m_showsRefined; }

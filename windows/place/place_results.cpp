@@ -201,6 +201,7 @@ std::vector<PlaceEntry> PlaceWindow::shownPlaces() const
         for (const PlaceEntry& k : m_kept) kept = kept || k.samePlace(*current);
         if (!kept) places.push_back(*current);
     }
+    for (PlaceEntry& place : places) place.warm(warming());
     return places;
 }
 
@@ -256,17 +257,20 @@ void PlaceWindow::showClimate(const std::vector<PlaceEntry>& places)
     if (!charts) return;
     if (places.empty()) {
         charts->clear(m_climograph);
+    } else if (showWarmingClimograph(places)) {
+        // one place, today and the scenario together
     } else if (places.size() == 1) {
         const PlaceEntry& place = places.front();
         charts->showClimograph(m_climograph, place.climate, place.errors ? &*place.errors : nullptr,
-                               place.title() + estimateName(place.showsRefined()));
+                               place.title() + estimateName(place.showsRefined()) + warmingText());
     } else {
         std::vector<ChartPlace> lines;
         for (const PlaceEntry& place : places) lines.push_back({place.label(), placeColour(place.slot), place.climate});
         const bool refined =
             std::any_of(places.begin(), places.end(), [](const PlaceEntry& p) { return p.showsRefined(); });
         charts->showComparison(m_climograph, lines,
-                               QStringLiteral("Comparação de %1 locais").arg(places.size()) + estimateName(refined));
+                               QStringLiteral("Comparação de %1 locais").arg(places.size()) + estimateName(refined) +
+                                   warmingText());
     }
 }
 
@@ -366,6 +370,10 @@ void PlaceWindow::showWarnings()
              : showsRefined() ? QStringLiteral("Faixas no gráfico e coluna ±: o erro padrão da estimativa refinada "
                                              "neste local.")
                             : QStringLiteral("Faixas no gráfico: ± o erro da validação cruzada da área em cada mês."));
+    if (!warming().today())
+        text += QStringLiteral("\nCenário ") + qs(engine::warming_label(warming())) +
+                QStringLiteral(": toda temperatura estimada somada desses graus (aquecimento uniforme, análise de "
+                               "sensibilidade, não uma projeção); o relatório é o de hoje.");
     m_warnings->setText(text);
     setPanelStyle(m_warnings, !lines.isEmpty());
 }
@@ -392,8 +400,11 @@ void PlaceWindow::showSeries(const engine::coef_table& table)
                 const auto k = std::size_t(kind), m = std::size_t(row.month);
                 row.value[k] += m_estimate->refined->value[k][m] - m_estimate->climate.value[k][m];
             }
+    for (engine::series_month& row : m_estimate->series)
+        for (int kind = 1; kind <= engine::kind_count; ++kind)
+            row.value[std::size_t(kind)] = engine::warm(row.value[std::size_t(kind)], warming());
     if (PlaceChartViews* charts = placeChartViews())
         charts->showSeries(m_seriesChart, m_estimate->series,
-                           QStringLiteral("Série mensal – ") + currentEntry()->title() + shownName());
+                           QStringLiteral("Série mensal – ") + currentEntry()->title() + shownName() + warmingText());
     m_seriesPages->setCurrentWidget(m_seriesChart);
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QFormLayout>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@
 #include "toolkit/prompts.h"
 #include "windows/common/coordinate_text.h"
 #include "windows/common/qt_text.h"
+#include "windows/common/warming_box.h"
 #include "windows/place/place_chart_views.h"
 #include "windows/place/place_comparison.h"
 #include "windows/place/place_indices.h"
@@ -182,6 +184,7 @@ QWidget* PlaceWindow::createResultsPanel()
     choice->addWidget(m_surfaceChoice);
     choice->addStretch(1);
     column->addLayout(choice);
+    column->addWidget(createWarmingRow(panel));
 
     m_tabs = named(new QTabWidget(panel), "tabs");
     auto* climatePage = new QWidget(m_tabs);
@@ -259,6 +262,13 @@ void PlaceWindow::connectSignals()
         else
             showPlaces();
     });
+    connect(m_warmingBox, &WarmingBox::scenarioChanged, this, [this] {
+        if (m_estimate)
+            updateEstimate(); // the series too
+        else
+            showPlaces();
+    });
+    connect(m_todayCheck, &QCheckBox::toggled, this, [this] { showPlaces(); });
     connect(m_reportButton, &QPushButton::clicked, this, &PlaceWindow::reportButton_Click);
     connect(m_exportButton, &QPushButton::clicked, this, &PlaceWindow::exportButton_Click);
     connect(m_imageButton, &QPushButton::clicked, this, &PlaceWindow::imageButton_Click);

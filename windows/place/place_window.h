@@ -15,6 +15,7 @@
 #include "windows/place/place_entry.h"
 
 QT_BEGIN_NAMESPACE
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,7 @@ class MainWindowLink;
 class PlaceIndicesPage;
 class PlaceMap;
 class PlaceSearch;
+class WarmingBox;
 
 class PlaceWindow final : public QWidget
 {
@@ -80,6 +82,11 @@ public:
     /// errors for the surface); empty when they are not known.
     std::optional<engine::place_estimates> shownErrors() const;
 
+    /// The warming scenario of the box "Cenário": every place's months shown, its indices and
+    /// exports are today's + its degrees. shownClimate() and estimate() stay today's.
+    engine::warming_scenario warming() const;
+    WarmingBox* warmingBox() const { return m_warmingBox; }
+
     /// The places kept for comparison ("Comparar"), in the order they were kept.
     const std::vector<PlaceEntry>& comparedPlaces() const { return m_kept; }
 
@@ -122,6 +129,9 @@ private:
     void showSeries(const engine::coef_table& table);
     std::optional<PlaceEntry> currentEntry() const;
     QString shownName() const; ///< " (estimativa refinada)" or " (superfície)", for the series' title
+    QWidget* createWarmingRow(QWidget* parent);
+    QString warmingText() const;                                       ///< ", cenário +2 °C" for the titles; "" today
+    bool showWarmingClimograph(const std::vector<PlaceEntry>& places); ///< today and the scenario together
     void reserveTextRoom();
     void updateTabOrder();
     QString boxesKey() const;
@@ -162,6 +172,8 @@ private:
     QPushButton* m_exportButton = nullptr;
     QPushButton* m_imageButton = nullptr;
     QPushButton* m_closeButton = nullptr;
+    WarmingBox* m_warmingBox = nullptr;
+    QCheckBox* m_todayCheck = nullptr; ///< the climograph shows today's beside the scenario
 };
 
 /// A number typed in a box, with a decimal point or comma; empty when the text is not one.
