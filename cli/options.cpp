@@ -24,7 +24,7 @@ struct option_info
     bool points, stations, series;
 };
 
-constexpr std::array<option_info, 24> known_options{{
+constexpr std::array<option_info, 25> known_options{{
     {"--area", true, true, true, true},
     {"--mes", true, true, true, false},
     {"--formato", true, true, true, true},
@@ -47,15 +47,15 @@ constexpr std::array<option_info, 24> known_options{{
     {"-h", false, true, true, true},
     {"--version", false, true, true, true},
     {"--dem", true, false, false, false},   // these four: grade's alone (grid_options), which takes
-    {"--passo", true, false, false, false}, // --estimativa too
+    {"--passo", true, false, false, false}, // --estimativa and --aquecimento too
     {"--tipo", true, false, false, false},
     {"--compressao", true, false, false, false},
 }};
 
 // The options grade takes.
 constexpr std::array<std::string_view, 11> grid_options{
-    "--dem", "--passo", "--mes", "--tipo", "--estimativa", "--aquecimento", "--compressao",
-    "--saida", "--help", "-h", "--version"};
+    "--dem",        "--passo", "--mes",  "--tipo", "--estimativa", "--aquecimento",
+    "--compressao", "--saida", "--help", "-h",     "--version"};
 
 const option_info* find_option(std::string_view name)
 {
@@ -181,12 +181,14 @@ void apply(options& o, std::string_view name, const std::string& value)
     } else if (name == "--passo") {
         const auto step = engine::parse_number(value);
         if (!step || !(*step >= 1e-5 && *step <= 1))
-            throw usage_error("--passo: " + engine::quoted_for_message(value) + " não é um tamanho de célula de 0.00001 a 1 grau");
+            throw usage_error("--passo: " + engine::quoted_for_message(value) +
+                              " não é um tamanho de célula de 0.00001 a 1 grau");
         o.step = *step;
     } else if (name == "--tipo") {
         const std::array<std::string_view, 4> kinds{"", "tmed", "tmax", "tmin"};
         const auto kind = std::find(kinds.begin() + 1, kinds.end(), value);
-        if (kind == kinds.end()) throw usage_error("--tipo: " + engine::quoted_for_message(value) + " não é tmed, tmax nem tmin");
+        if (kind == kinds.end())
+            throw usage_error("--tipo: " + engine::quoted_for_message(value) + " não é tmed, tmax nem tmin");
         o.kind = static_cast<int>(kind - kinds.begin());
     } else if (name == "--compressao") {
         if (value == "zstd")
@@ -196,7 +198,8 @@ void apply(options& o, std::string_view name, const std::string& value)
         else if (value == "nenhuma")
             o.compression = grid_compression::none;
         else
-            throw usage_error("--compressao: " + engine::quoted_for_message(value) + " não é zstd, deflate nem nenhuma");
+            throw usage_error("--compressao: " + engine::quoted_for_message(value) +
+                              " não é zstd, deflate nem nenhuma");
     } else if (name == "--estrito") {
         o.strict = true;
     } else if (name == "--so-estimativas") {
@@ -279,7 +282,8 @@ void check_command(const options& o, const std::vector<std::string_view>& given,
         // The report is the program's, byte for byte: its values and nothing beside them.
         for (const std::string_view option : {"--erro", "--indices", "--so-estimativas"})
             if (has(option)) throw usage_error("a opção " + std::string(option) + " não vale para o relatório");
-        if (o.refined) throw usage_error("o relatório é o das superfícies: --estimativa refinada vale para csv, tsv e geojson");
+        if (o.refined)
+            throw usage_error("o relatório é o das superfícies: --estimativa refinada vale para csv, tsv e geojson");
         if (!o.warming.today())
             throw usage_error("o relatório é o do clima de hoje: --aquecimento vale para csv, tsv e geojson");
     }
