@@ -11,6 +11,9 @@
 #   ./project.sh screenshots [docs/take_....sh ...]
 #                        install what is missing, build, take the screenshots of docs/ from the real
 #                        program (the scripts named, or every docs/take_*.sh of the desktop program)
+#   ./project.sh bench-cli [measure_cli.py options]
+#                        install what is missing (pandas and numpy for the peer), build, measure the
+#                        command line beside its floor and its pandas peer (bench/cli/measure_cli.py)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -34,6 +37,8 @@ web_packages=(emscripten chromium firefox-esr)
 # Only for "screenshots": a private X display with a window manager, and the tools that drive the
 # program and capture its windows.
 screenshot_packages=(xvfb openbox imagemagick xdotool)
+# Only for "bench-cli": the pandas + numpy peer the command line is measured against.
+bench_packages=(python3-pandas python3-numpy)
 
 install_missing() {
     local missing=()
@@ -182,8 +187,15 @@ screenshots)
                                          docs/take_map_screenshots.sh docs/take_warming_screenshots.sh)
     for script in "${scripts[@]}"; do "$script" build; done
     ;;
+bench-cli)
+    packages+=("${bench_packages[@]}")
+    install_missing
+    build
+    shift
+    bench/cli/measure_cli.py build "$@"
+    ;;
 *)
-    echo "usage: $0 run|test [--thorough]|package|web|screenshots" >&2
+    echo "usage: $0 run|test [--thorough]|package|web|screenshots|bench-cli" >&2
     exit 2
     ;;
 esac
