@@ -155,6 +155,11 @@ test)
         # Qt and the system libraries are not instrumented: the few leaks they own are suppressed.
         export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
         export UBSAN_OPTIONS=print_stacktrace=1
+        # The map module carries its own copy of the window code the program holds, and the
+        # program's copy stands for both when the module loads (the program exports its symbols):
+        # ASan would report every such global as defined twice. Level 1 still reports a global
+        # defined twice with different sizes, an ODR violation that would matter.
+        export ASAN_OPTIONS=detect_odr_violation=1
         timed "asan build" build_asan
         timed "asan tests" ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
         timed "fuzz build" build_fuzz

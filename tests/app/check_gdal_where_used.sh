@@ -41,7 +41,7 @@ done
 run() {
     local name=$1 want=$2
     shift 2
-    LD_DEBUG=files LD_DEBUG_OUTPUT="$work/loaded" ASAN_OPTIONS=detect_leaks=0 "$@" >"$work/out" 2>"$work/err"
+    LD_DEBUG=files LD_DEBUG_OUTPUT="$work/loaded" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" >"$work/out" 2>"$work/err"
     local rc=$?
     cat "$work/loaded".* >"$work/loaded" 2>/dev/null
     rm -f "$work/loaded".*

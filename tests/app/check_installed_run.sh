@@ -47,7 +47,7 @@ station_run() {
     local program=$1 home=$2
     "${as_user[@]}" env -u LSAN_OPTIONS HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
         XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR= QT_QPA_PLATFORM=offscreen RUZERUR_TEST_STATION_RUN=1 \
-        ASAN_OPTIONS=detect_leaks=0 "$program" >"$work/out" 2>"$work/err"
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" >"$work/out" 2>"$work/err"
     rc=$?
     if [ "$rc" -ne 0 ]; then
         echo "--- $program said:" >&2
